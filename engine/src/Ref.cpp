@@ -1,0 +1,44 @@
+#include "engine/Ref.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() { ++referenceCount_; }
+
+void Ref::release() {
+    if (referenceCount_ == 0) {
+        log(LogPriority::Error, "engine", "release of an object whose count is already 0");
+        return;
+    }
+    if (--referenceCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::instance().add(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::instance() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::clear() {
+    // Releasing may autorelease more objects (destructors, callbacks); those wait for the next drain.
+    draining_.swap(objects_);
+    for (Ref* object : draining_) object->release();
+    draining_.clear();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+} // namespace engine
