@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the audio engine holds; both backends keep it the same way, and tests read it.
+struct PlayingEffect {
+    unsigned id = 0;
+    std::string file;
+    bool loop = false;
+    bool paused = false;
+};
+
+struct AudioCall {
+    std::string what;   // "playEffect", "stopEffect", "playMusic", ...
+    std::string file;
+    unsigned id = 0;
+    float value = 0;
+};
+
+class AudioBackend;
+
+// Background music and sound effects. Effect ids start at 1 and are never reused; stopping 0,
+// an unknown or a finished id does nothing. A missing or undecodable file logs one line and
+// gives id 0.
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+    const std::string& getBackgroundMusicFile() const { return musicFile_; }
+    // 0 to 1, kept even while nothing plays.
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // 0 to 1; applies to effects already playing.
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return effectsVolume_; }
+    bool isEffectPlaying(unsigned id) const;
+
+    const std::vector<PlayingEffect>& getPlayingEffects() const { return playing_; }
+    const std::vector<AudioCall>& getHistory() const { return history_; }
+    void clearHistory() { history_.clear(); }
+
+    // Called every tick: ends effects that have played their decoded length.
+    void update(double dt);
+
+    // Silent keeps the same state without a device (tests, --mute, headless).
+    enum class Backend { Silent, Device };
+    bool useBackend(Backend backend);
+    // Stop everything and forget all state (ids keep counting up).
+    void reset();
+
+private:
+    AudioEngine();
+    ~AudioEngine();
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<PlayingEffect> playing_;
+    std::vector<AudioCall> history_;
+    std::string musicFile_;
+    bool musicPlaying_ = false;
+    bool musicPaused_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+    unsigned nextId_ = 1;
+    friend class AudioBackend;
+};
+
+} // namespace engine

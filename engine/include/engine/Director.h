@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// Drives the frame. tick(dt) runs, in this order: functions handed over from other threads;
+// unless paused, actions, per-frame updates and timers; a pending scene change; drawing;
+// the autorelease pool.
+class Director {
+public:
+    static Director* getInstance();
+
+    // Surface size in pixels (the host sets it before launch).
+    void setSurfaceSize(const Size& pixels);
+    const Size& getSurfaceSize() const { return surfaceSize_; }
+    // Exact fit: each axis of the design canvas stretched to the surface.
+    void setDesignResolutionSize(const Size& design);
+    bool hasDesignResolution() const { return hasDesignResolution_; }
+    // The surface in pixels until a design resolution is set, then the design size.
+    Size getWinSize() const;
+    // Design units per surface pixel along each axis.
+    Vec2 getViewScale() const;
+
+    void runWithScene(Scene* scene);
+    // Takes effect at step 3 of the next tick; a second request before then replaces the first.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+    bool isSceneChangePending() const { return nextScene_ != nullptr; }
+
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+
+    // Safe from any thread; runs at the start of the next tick, in arrival order.
+    void performOnMainThread(std::function<void()> fn);
+
+    void tick(double dt);
+    double getTotalTime() const { return totalTime_; }
+    uint64_t getTotalFrames() const { return totalFrames_; }
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    // Ends the running scene (exit and cleanup) and forgets everything: tests and shutdown.
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void switchScene();
+    void drawScene();
+
+    Size surfaceSize_{1024, 768};
+    Size designSize_;
+    bool hasDesignResolution_ = false;
+    Scene* runningScene_ = nullptr;   // retained
+    Scene* nextScene_ = nullptr;      // retained
+    bool paused_ = false;
+    double animationInterval_ = 1.0 / 60.0;
+    double totalTime_ = 0;
+    uint64_t totalFrames_ = 0;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    Renderer* renderer_ = nullptr;
+    std::mutex mainThreadMutex_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+    std::vector<std::function<void()>> mainThreadRunning_;
+};
+
+// Message box of the platform: logged and recorded (no modal window here).
+void messageBox(const char* text, const char* title);
+struct MessageBoxRecord {
+    std::string title;
+    std::string text;
+};
+const std::vector<MessageBoxRecord>& messageBoxHistory();
+void clearMessageBoxHistory();
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+// A skeleton loaded from a skeleton JSON and its text atlas, posed by an animation state with
+// numbered tracks, advanced every tick while it runs, and drawn as its region attachments.
+struct SkeletonBone;
+struct SkeletonSlot;
+struct SkeletonTrackEntry;
+
+struct AnimationInfo {
+    std::string name;
+    float duration = 0;   // the last key time
+};
+
+// Set or queue entry of a track.
+struct SkeletonTrackEntry {
+    std::string animation;
+    bool loop = false;
+    float delay = 0;
+    float trackTime = 0;
+    float duration = 0;
+};
+
+class SkeletonAnimation : public Node {
+public:
+    // A missing or malformed file logs one line and gives null.
+    static SkeletonAnimation* createWithFile(const std::string& json, const std::string& atlas, float scale = 1.0f);
+    ~SkeletonAnimation() override;
+
+    // Replaces the track's entry at once and drops its queue; an unknown name logs and changes nothing.
+    SkeletonTrackEntry* setAnimation(int track, const std::string& name, bool loop);
+    // Queues after the last entry (on an empty track it starts now).
+    SkeletonTrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    SkeletonTrackEntry* getCurrent(int track = 0) const;
+    std::vector<SkeletonTrackEntry> getQueue(int track) const;
+    void clearTracks();
+    void clearTrack(int track = 0);
+
+    void setToSetupPose();
+    void setBonesToSetupPose();
+    void setSlotsToSetupPose();
+
+    // Null for an unknown name. The pointers stay valid for the node's life.
+    SkeletonBone* findBone(const std::string& name) const;
+    SkeletonSlot* findSlot(const std::string& name) const;
+    // The animations in file order.
+    const std::vector<AnimationInfo>& getAnimations() const;
+    const AnimationInfo* findAnimation(const std::string& name) const;
+
+    void setTimeScale(float scale);
+    void update(float dt) override;
+    void onEnter() override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    // The box of the current attachments, in the parent's space.
+    Rect getBoundingBox() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Slot colour (r, g, b, a from 0 to 1), settable by code.
+struct SkeletonSlotColor {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+struct SkeletonSlot {
+    std::string name;
+    SkeletonSlotColor color;
+};
+struct SkeletonBone {
+    std::string name;
+    // World position in the skeleton node's space, world scale, local rotation (degrees, ccw).
+    float worldX = 0, worldY = 0;
+    float worldScaleX = 1, worldScaleY = 1;
+    float rotation = 0;
+    float getWorldScaleX() const { return worldScaleX; }
+    float getWorldScaleY() const { return worldScaleY; }
+};
+
+} // namespace engine
