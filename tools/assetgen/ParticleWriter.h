@@ -1,0 +1,18 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "Output.h"
+
+namespace assetgen {
+
+// A particle emitter in the common plist form. Manifest keys: "style" (sparkle, zzz,
+// firework, burst, stars), "texture" (a picture of the pack, written before the particles),
+// optional "colour" (the start colour; the finish colour is the same, faded out) and
+// "embedTexture" (also carry the texture inside the file, gzip + base64).
+class ParticleWriter {
+public:
+    static bool write(const nlohmann::json& entry, const Output& out);
+};
+
+} // namespace assetgen
