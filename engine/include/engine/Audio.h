@@ -13,6 +13,12 @@ struct PlayingEffect {
     std::string file;
     bool loop = false;
     bool paused = false;
+    float pitch = 1;   // kept, not heard: the mixer cannot change pitch
+    float pan = 0;
+    float gain = 1;
+    float volume = 1;     // what it sounds at: gain times the effects volume
+    double length = 0;    // seconds of one pass, as decoded
+    double elapsed = 0;   // seconds played in the current pass
 };
 
 struct AudioCall {
@@ -61,23 +67,32 @@ public:
 
     // Silent keeps the same state without a device (tests, --mute, headless).
     enum class Backend { Silent, Device };
+    // Switching stops and forgets what plays. Device falls back to Silent (one log line, false)
+    // when no device opens. Silent until a host asks for the device.
     bool useBackend(Backend backend);
+    Backend getBackend() const { return backendKind_; }
     // Stop everything and forget all state (ids keep counting up).
     void reset();
 
 private:
     AudioEngine();
     ~AudioEngine();
+    void record(const char* what, const std::string& file = {}, unsigned id = 0, float value = 0);
+    void forgetPlaying();
+    void advanceMusic(double dt);
     std::unique_ptr<AudioBackend> backend_;
+    Backend backendKind_ = Backend::Silent;
     std::vector<PlayingEffect> playing_;
     std::vector<AudioCall> history_;
     std::string musicFile_;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
+    bool musicLoop_ = false;
+    double musicLength_ = 0;
+    double musicElapsed_ = 0;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned nextId_ = 1;
-    friend class AudioBackend;
 };
 
 } // namespace engine

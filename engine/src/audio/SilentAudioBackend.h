@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+
+#include "audio/AudioBackend.h"
+
+namespace engine {
+
+// No device: only the lengths, read from the files' frame headers, so effects end on time in
+// headless runs and tests exactly as they would be heard.
+class SilentAudioBackend : public AudioBackend {
+public:
+    std::optional<double> loadEffect(const std::string& path) override;
+    void startEffect(unsigned, const std::string&, bool, float, float) override {}
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void setEffectVolume(unsigned, float) override {}
+
+    std::optional<double> startMusic(const std::string& path, bool, float) override { return loadEffect(path); }
+    void stopMusic() override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    void setMusicVolume(float) override {}
+
+private:
+    std::map<std::string, double> lengths_;
+};
+
+} // namespace engine

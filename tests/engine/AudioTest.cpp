@@ -1,0 +1,287 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "LogCapture.h"
+#include "audio/Mp3Duration.h"
+#include "engine/Audio.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kTone = std::string(BEDTIME_FIXTURES_DIR) + "/tone.mp3";              // 0.5 s
+const std::string kToneNoTag = std::string(BEDTIME_FIXTURES_DIR) + "/tone-notag.mp3";   // 22 x 576 samples
+constexpr double kToneNoTagSeconds = 22 * 576 / 22050.0;
+constexpr double kFrame = 1.0 / 60.0;
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Mp3Duration, ReadsLengthFromFrameHeaders) {
+    const auto tone = readBytes(kTone);
+    const auto noTag = readBytes(kToneNoTag);
+    ASSERT_FALSE(tone.empty());
+    ASSERT_FALSE(noTag.empty());
+
+    std::vector<uint8_t> tagged{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 5, 1, 2, 3, 4, 5};
+    tagged.insert(tagged.end(), noTag.begin(), noTag.end());
+    std::vector<uint8_t> trailer(128, 0);
+    trailer[0] = 'T', trailer[1] = 'A', trailer[2] = 'G';
+    tagged.insert(tagged.end(), trailer.begin(), trailer.end());
+    const std::vector<uint8_t> cut(noTag.begin(), noTag.end() - 10);
+    std::vector<uint8_t> junkFirst{0xFF, 0xFB, 0x90, 0x00, 7, 7, 7};   // looks like a header, is not followed by a frame
+    junkFirst.insert(junkFirst.end(), noTag.begin(), noTag.end());
+
+    const struct {
+        const char* what;
+        const std::vector<uint8_t>& bytes;
+        double seconds;
+    } cases[] = {
+        {"Info frame: encoder delay and padding left out", tone, 0.5},
+        {"no Info frame: every frame counts", noTag, kToneNoTagSeconds},
+        {"ID3v2 before, ID3v1 after", tagged, kToneNoTagSeconds},
+        {"a cut-off last frame is not played", cut, 21 * 576 / 22050.0},
+        {"stray bytes before the first frame", junkFirst, kToneNoTagSeconds},
+    };
+    for (const auto& c : cases) {
+        const auto seconds = mp3Duration(c.bytes);
+        ASSERT_TRUE(seconds.has_value()) << c.what;
+        EXPECT_NEAR(*seconds, c.seconds, 1e-9) << c.what;
+    }
+}
+
+TEST(Mp3Duration, NothingForBytesThatAreNotMpegAudio) {
+    EXPECT_FALSE(mp3Duration({}).has_value());
+    EXPECT_FALSE(mp3Duration({'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}).has_value());
+    EXPECT_FALSE(mp3Duration(std::vector<uint8_t>(4096, 0xFF)).has_value());
+}
+
+// Every behaviour holds the same on both backends; the device runs on SDL's dummy driver.
+class AudioEngineTest : public ::testing::TestWithParam<AudioEngine::Backend> {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        audio = AudioEngine::getInstance();
+        const bool opened = audio->useBackend(GetParam());
+        if (GetParam() == AudioEngine::Backend::Device && !opened) GTEST_SKIP() << "no audio device";
+        audio->reset();
+    }
+    void TearDown() override {
+        audio->useBackend(AudioEngine::Backend::Silent);
+        audio->reset();
+    }
+    bool onDevice() const { return GetParam() == AudioEngine::Backend::Device; }
+
+    void advance(double seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5);
+        for (int i = 0; i < frames; ++i) audio->update(kFrame);
+    }
+
+    // Mixer channels that are sounding (not paused) and their volumes.
+    static std::vector<int> soundingChannelVolumes() {
+        std::vector<int> volumes;
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+            if (Mix_Playing(channel) && !Mix_Paused(channel)) volumes.push_back(Mix_Volume(channel, -1));
+        }
+        return volumes;
+    }
+
+    AudioEngine* audio = nullptr;
+};
+
+TEST_P(AudioEngineTest, IdsAreNeverReused) {
+    const unsigned a = audio->playEffect(kTone);
+    audio->stopEffect(a);
+    const unsigned b = audio->playEffect(kTone);
+    audio->reset();
+    const unsigned c = audio->playEffect(kTone, true);
+    EXPECT_GT(a, 0u);
+    EXPECT_GT(b, a);
+    EXPECT_GT(c, b);
+}
+
+TEST_P(AudioEngineTest, StoppingZeroUnknownOrFinishedIdsDoesNothing) {
+    const unsigned looped = audio->playEffect(kTone, true);
+    const unsigned once = audio->playEffect(kTone);
+    advance(1.0);
+    ASSERT_FALSE(audio->isEffectPlaying(once));
+    audio->stopEffect(0);
+    audio->stopEffect(once);
+    audio->stopEffect(looped + 1000);
+    ASSERT_EQ(audio->getPlayingEffects().size(), 1u);
+    EXPECT_EQ(audio->getPlayingEffects()[0].id, looped);
+    if (onDevice()) {
+        EXPECT_EQ(soundingChannelVolumes().size(), 1u);
+    }
+}
+
+TEST_P(AudioEngineTest, EffectEndsByItselfAfterItsLength) {
+    const unsigned tone = audio->playEffect(kTone, false, 1.0f, 0.0f, 1.0f);
+    const unsigned noTag = audio->playEffect(kToneNoTag);
+    ASSERT_EQ(audio->getPlayingEffects().size(), 2u);
+    EXPECT_NEAR(audio->getPlayingEffects()[0].length, 0.5, 1e-4);
+    EXPECT_NEAR(audio->getPlayingEffects()[1].length, kToneNoTagSeconds, 1e-4);
+
+    advance(29 * kFrame);
+    EXPECT_TRUE(audio->isEffectPlaying(tone));
+    advance(kFrame);   // 30 frames are 0.5 s
+    EXPECT_FALSE(audio->isEffectPlaying(tone));
+    EXPECT_TRUE(audio->isEffectPlaying(noTag));
+    advance(5 * kFrame);
+    EXPECT_FALSE(audio->isEffectPlaying(noTag));
+}
+
+TEST_P(AudioEngineTest, LoopedEffectPlaysUntilStopped) {
+    const unsigned id = audio->playEffect(kTone, true);
+    advance(10.0);
+    ASSERT_TRUE(audio->isEffectPlaying(id));
+    EXPECT_LT(audio->getPlayingEffects()[0].elapsed, 0.5);
+}
+
+TEST_P(AudioEngineTest, EffectsVolumeAppliesToPlayingEffects) {
+    audio->playEffect(kTone, true, 1.0f, 0.0f, 0.5f);
+    audio->setEffectsVolume(0.5f);
+    audio->playEffect(kTone, true);
+    ASSERT_EQ(audio->getPlayingEffects().size(), 2u);
+    EXPECT_FLOAT_EQ(audio->getPlayingEffects()[0].volume, 0.25f);
+    EXPECT_FLOAT_EQ(audio->getPlayingEffects()[1].volume, 0.5f);
+    audio->setEffectsVolume(0.0f);
+    EXPECT_FLOAT_EQ(audio->getPlayingEffects()[0].volume, 0.0f);
+    EXPECT_FLOAT_EQ(audio->getPlayingEffects()[1].volume, 0.0f);
+    if (onDevice()) {
+        EXPECT_EQ(soundingChannelVolumes(), (std::vector<int>{0, 0}));
+    }
+}
+
+TEST_P(AudioEngineTest, StopAllEndsLoopedEffects) {
+    audio->playEffect(kTone, true);
+    audio->playEffect(kToneNoTag, true);
+    audio->playEffect(kTone);
+    audio->stopAllEffects();
+    EXPECT_TRUE(audio->getPlayingEffects().empty());
+    if (onDevice()) {
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+}
+
+TEST_P(AudioEngineTest, PausedEffectsKeepTheirPlaceUntilResumed) {
+    const unsigned id = audio->playEffect(kTone);
+    advance(15 * kFrame);
+    audio->pauseAllEffects();
+    advance(2.0);
+    ASSERT_TRUE(audio->isEffectPlaying(id));
+    EXPECT_TRUE(audio->getPlayingEffects()[0].paused);
+    if (onDevice()) {
+        EXPECT_TRUE(soundingChannelVolumes().empty());
+    }
+    audio->resumeAllEffects();
+    EXPECT_FALSE(audio->getPlayingEffects()[0].paused);
+    advance(14 * kFrame);
+    EXPECT_TRUE(audio->isEffectPlaying(id));
+    advance(kFrame);
+    EXPECT_FALSE(audio->isEffectPlaying(id));
+}
+
+TEST_P(AudioEngineTest, MusicVolumeIsKeptWhileNothingPlays) {
+    audio->setBackgroundMusicVolume(0.3f);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.3f);
+    audio->playBackgroundMusic(kTone, true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getBackgroundMusicFile(), kTone);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.3f);
+    if (onDevice()) {
+        EXPECT_EQ(Mix_VolumeMusic(-1), 38);
+    }
+    audio->setBackgroundMusicVolume(2.0f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
+}
+
+TEST_P(AudioEngineTest, MusicPausesResumesStopsAndEndsUnlessLooped) {
+    audio->playBackgroundMusic(kTone, true);
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    advance(3.0);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+
+    audio->playBackgroundMusic(kTone, false);
+    advance(29 * kFrame);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    advance(kFrame);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_P(AudioEngineTest, MissingOrUndecodableFileLogsOneLineAndGivesIdZero) {
+    const std::string notSound = std::string(BEDTIME_FIXTURES_DIR) + "/README.md";
+    for (const std::string& file : {std::string("no such sound.mp3"), notSound}) {
+        LogCapture log;
+        EXPECT_EQ(audio->playEffect(file), 0u) << file;
+        EXPECT_EQ(log.lines().size(), 1u) << file;
+        EXPECT_TRUE(log.contains(file.substr(file.rfind('/') + 1))) << file;
+    }
+    EXPECT_TRUE(audio->getPlayingEffects().empty());
+    LogCapture log;
+    audio->playBackgroundMusic("no such music.mp3");
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_P(AudioEngineTest, HistoryListsEveryCall) {
+    const unsigned id = audio->playEffect(kTone, false, 1.0f, 0.0f, 0.8f);
+    audio->stopEffect(id);
+    audio->setEffectsVolume(0.5f);
+    audio->playBackgroundMusic(kTone);
+    const auto& history = audio->getHistory();
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[0].what, "playEffect");
+    EXPECT_EQ(history[0].file, kTone);
+    EXPECT_EQ(history[0].id, id);
+    EXPECT_FLOAT_EQ(history[0].value, 0.8f);
+    EXPECT_EQ(history[1].what, "stopEffect");
+    EXPECT_EQ(history[2].what, "setEffectsVolume");
+    EXPECT_FLOAT_EQ(history[2].value, 0.5f);
+    EXPECT_EQ(history[3].what, "playMusic");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AudioEngineTest,
+                         ::testing::Values(AudioEngine::Backend::Silent, AudioEngine::Backend::Device),
+                         [](const auto& info) {
+                             return info.param == AudioEngine::Backend::Silent ? std::string("Silent")
+                                                                               : std::string("Device");
+                         });
+
+// The first id of a run; the check runs in a fresh process, as ids never restart.
+TEST(AudioEngineIds, FirstIdOfTheRunIsOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(AudioEngine::getInstance()->playEffect(kTone) == 1 ? 0 : 1), ::testing::ExitedWithCode(0),
+                "");
+}
+
+TEST(AudioEngineDevice, FailingDeviceFallsBackToSilentWithOneLine) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioEngine* audio = AudioEngine::getInstance();
+    {
+        LogCapture log;
+        EXPECT_FALSE(audio->useBackend(AudioEngine::Backend::Device));
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    EXPECT_EQ(audio->getBackend(), AudioEngine::Backend::Silent);
+    EXPECT_GT(audio->playEffect(kTone), 0u);
+    audio->reset();
+    if (previous) setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
+
+} // namespace
