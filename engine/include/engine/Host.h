@@ -77,6 +77,7 @@ private:
     const StaticEntry* find(const std::string& classPath, const std::string& method,
                             const std::string& signature) const;
     void record(const HostCall& call);
+    void replaceEntry(StaticEntry entry);
     std::vector<StaticEntry> entries_;
     std::vector<HostCall> calls_;
     std::function<void(const HostCall&)> observer_;

@@ -1,0 +1,93 @@
+#include "engine/Host.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+
+Host& Host::instance() {
+    static Host host;
+    return host;
+}
+
+namespace {
+
+void logMissing(const HostCall& call) {
+    log(LogPriority::Debug, "Host", "no host method %s.%s %s", call.classPath.c_str(), call.method.c_str(),
+        call.signature.c_str());
+}
+
+} // namespace
+
+// A second registration under the same three names replaces the first.
+void Host::replaceEntry(StaticEntry entry) {
+    std::erase_if(entries_, [&](const StaticEntry& e) {
+        return e.classPath == entry.classPath && e.method == entry.method && e.signature == entry.signature;
+    });
+    entries_.push_back(std::move(entry));
+}
+
+void Host::registerStatic(const std::string& classPath, const std::string& method, const std::string& signature,
+                          StaticMethod handler) {
+    replaceEntry({classPath, method, signature, std::move(handler), nullptr});
+}
+
+void Host::registerObjectFactory(const std::string& classPath, const std::string& method,
+                                 const std::string& signature, ObjectMethod handler) {
+    replaceEntry({classPath, method, signature, nullptr, std::move(handler)});
+}
+
+void Host::clear() {
+    entries_.clear();
+    calls_.clear();
+    observer_ = nullptr;
+}
+
+const Host::StaticEntry* Host::find(const std::string& classPath, const std::string& method,
+                                    const std::string& signature) const {
+    for (const auto& e : entries_) {
+        if (e.classPath == classPath && e.method == method && e.signature == signature) return &e;
+    }
+    return nullptr;
+}
+
+void Host::record(const HostCall& call) {
+    calls_.push_back(call);
+    if (observer_) observer_(call);
+}
+
+// The entry is copied out before its handler runs, so a handler may register or clear freely.
+bool Host::callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                                const std::string& signature, const HostArgs& args) {
+    const HostCall call{classPath, method, signature, args};
+    record(call);
+    const StaticEntry* found = find(classPath, method, signature);
+    if (!found) {
+        logMissing(call);
+        return false;
+    }
+    const StaticEntry entry = *found;
+    if (entry.handler) entry.handler(call);
+    if (entry.factory) entry.factory(call);   // a method that gives an object, called for its effect
+    return true;
+}
+
+HostObjectPtr Host::callStaticObjectMethod(const std::string& classPath, const std::string& method,
+                                           const std::string& signature, const HostArgs& args) {
+    const HostCall call{classPath, method, signature, args};
+    record(call);
+    const StaticEntry* found = find(classPath, method, signature);
+    if (!found) {
+        logMissing(call);
+        return nullptr;
+    }
+    const StaticEntry entry = *found;
+    if (entry.handler) entry.handler(call);
+    HostObjectPtr object = entry.factory ? entry.factory(call) : nullptr;
+    if (!object) {
+        log(LogPriority::Debug, "Host", "host method %s.%s %s gave no object", classPath.c_str(), method.c_str(),
+            signature.c_str());
+    }
+    return object;
+}
+
+} // namespace engine
