@@ -35,6 +35,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
         return nullptr;
     }
     Mix_AllocateChannels(kFirstChannelCount);
+    // The mixer marks a paused channel with the tick count, so a pause in SDL's first
+    // millisecond would not hold.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     int frequency = 0;
     Uint16 format = 0;
