@@ -24,7 +24,7 @@ struct Emitter {
     double angle = 90, angleVariance = 360;
     double duration = -1;
     int blendSource = kSrcAlpha, blendDestination = kOne;
-    Colour4 start, startVariance{0, 0, 0, 0}, finish{1, 1, 1, 0}, finishVariance{0, 0, 0, 0};
+    Colour4 start{}, startVariance{0, 0, 0, 0}, finish{1, 1, 1, 0}, finishVariance{0, 0, 0, 0};
     double startSize = 20, startSizeVariance = 5, finishSize = 5, finishSizeVariance = 2;
     double positionVarianceX = 0, positionVarianceY = 0;
     double speed = 50, speedVariance = 10;
@@ -38,113 +38,63 @@ struct Emitter {
     double rotationStart = 0, rotationStartVariance = 0, rotationEnd = 0, rotationEndVariance = 0;
 };
 
+// Designated fields must follow the declaration order of Emitter.
+
 // Gold motes circling the point: finished-level marks and notes around the players.
-Emitter sparkle() {
-    Emitter e;
-    e.emitterType = 1;
-    e.maxParticles = 50;
-    e.maxRadius = 70;
-    e.maxRadiusVariance = 20;
-    e.minRadius = 5;
-    e.rotatePerSecond = 120;
-    e.rotatePerSecondVariance = 40;
-    e.lifespan = 1.2;
-    e.lifespanVariance = 0.4;
-    e.startSize = 22;
-    e.startSizeVariance = 8;
-    e.finishSize = 6;
-    e.start = {1.0, 0.9, 0.45, 1.0};
-    e.startVariance = {0.1, 0.1, 0.2, 0.0};
-    e.finish = {1.0, 1.0, 1.0, 0.0};
-    return e;
-}
+constexpr Emitter kSparkle{
+    .maxParticles = 50,
+    .start = {1.0, 0.9, 0.45, 1.0}, .startVariance = {0.1, 0.1, 0.2, 0.0}, .finish = {1.0, 1.0, 1.0, 0.0},
+    .startSize = 22, .startSizeVariance = 8, .finishSize = 6,
+    .lifespan = 1.2, .lifespanVariance = 0.4,
+    .emitterType = 1, .maxRadius = 70, .maxRadiusVariance = 20, .minRadius = 5,
+    .rotatePerSecond = 120, .rotatePerSecondVariance = 40,
+};
 
 // A few big letters drifting up and sideways over a sleeper.
-Emitter zzz() {
-    Emitter e;
-    e.maxParticles = 5;
-    e.angle = 75;
-    e.angleVariance = 10;
-    e.speed = 35;
-    e.speedVariance = 8;
-    e.gravityX = 8;
-    e.gravityY = 6;
-    e.lifespan = 3.0;
-    e.lifespanVariance = 0.4;
-    e.startSize = 36;
-    e.startSizeVariance = 6;
-    e.finishSize = 64;
-    e.finishSizeVariance = 8;
-    e.start = {0.85, 0.9, 1.0, 1.0};
-    e.finish = {0.85, 0.9, 1.0, 0.0};
-    e.blendDestination = kOneMinusSrcAlpha;
-    e.positionVarianceX = 6;
-    e.positionVarianceY = 4;
-    e.rotationStart = -15;
-    e.rotationStartVariance = 10;
-    e.rotationEnd = 15;
-    e.rotationEndVariance = 10;
-    return e;
-}
+constexpr Emitter kZzz{
+    .maxParticles = 5, .angle = 75, .angleVariance = 10,
+    .blendDestination = kOneMinusSrcAlpha,
+    .start = {0.85, 0.9, 1.0, 1.0}, .finish = {0.85, 0.9, 1.0, 0.0},
+    .startSize = 36, .startSizeVariance = 6, .finishSize = 64, .finishSizeVariance = 8,
+    .positionVarianceX = 6, .positionVarianceY = 4,
+    .speed = 35, .speedVariance = 8, .gravityX = 8, .gravityY = 6,
+    .lifespan = 3.0, .lifespanVariance = 0.4,
+    .rotationStart = -15, .rotationStartVariance = 10, .rotationEnd = 15, .rotationEndVariance = 10,
+};
 
 // A spray in every direction for about a second, falling as it fades.
-Emitter firework() {
-    Emitter e;
-    e.maxParticles = 250;
-    e.duration = 1.0;
-    e.speed = 220;
-    e.speedVariance = 60;
-    e.gravityY = -120;
-    e.lifespan = 0.9;
-    e.lifespanVariance = 0.3;
-    e.startSize = 18;
-    e.startSizeVariance = 6;
-    e.finishSize = 4;
-    e.startVariance = {0.2, 0.2, 0.2, 0.0};
-    return e;
-}
+constexpr Emitter kFirework{
+    .maxParticles = 250, .duration = 1.0,
+    .startVariance = {0.2, 0.2, 0.2, 0.0},
+    .startSize = 18, .startSizeVariance = 6, .finishSize = 4,
+    .speed = 220, .speedVariance = 60, .gravityY = -120,
+    .lifespan = 0.9, .lifespanVariance = 0.3,
+};
 
 // The small pop under a finger.
-Emitter burst() {
-    Emitter e;
-    e.maxParticles = 40;
-    e.duration = 0.25;
-    e.speed = 180;
-    e.speedVariance = 60;
-    e.lifespan = 0.5;
-    e.lifespanVariance = 0.15;
-    e.startSize = 26;
-    e.startSizeVariance = 8;
-    e.finishSize = 2;
-    return e;
-}
+constexpr Emitter kBurst{
+    .maxParticles = 40, .duration = 0.25,
+    .startSize = 26, .startSizeVariance = 8, .finishSize = 2,
+    .speed = 180, .speedVariance = 60,
+    .lifespan = 0.5, .lifespanVariance = 0.15,
+};
 
 // Faint points twinkling across a wide band of sky.
-Emitter stars() {
-    Emitter e;
-    e.maxParticles = 45;
-    e.speed = 4;
-    e.speedVariance = 3;
-    e.lifespan = 3.0;
-    e.lifespanVariance = 1.0;
-    e.startSize = 10;
-    e.startSizeVariance = 6;
-    e.finishSize = 10;
-    e.finishSizeVariance = 6;
-    e.positionVarianceX = 520;
-    e.positionVarianceY = 70;
-    e.start = {1.0, 1.0, 0.85, 0.9};
-    e.startVariance = {0.0, 0.0, 0.1, 0.1};
-    e.finish = {1.0, 1.0, 0.85, 0.0};
-    return e;
-}
+constexpr Emitter kStars{
+    .maxParticles = 45,
+    .start = {1.0, 1.0, 0.85, 0.9}, .startVariance = {0.0, 0.0, 0.1, 0.1}, .finish = {1.0, 1.0, 0.85, 0.0},
+    .startSize = 10, .startSizeVariance = 6, .finishSize = 10, .finishSizeVariance = 6,
+    .positionVarianceX = 520, .positionVarianceY = 70,
+    .speed = 4, .speedVariance = 3,
+    .lifespan = 3.0, .lifespanVariance = 1.0,
+};
 
 std::optional<Emitter> emitterFor(const std::string& style) {
-    if (style == "sparkle") return sparkle();
-    if (style == "zzz") return zzz();
-    if (style == "firework") return firework();
-    if (style == "burst") return burst();
-    if (style == "stars") return stars();
+    if (style == "sparkle") return kSparkle;
+    if (style == "zzz") return kZzz;
+    if (style == "firework") return kFirework;
+    if (style == "burst") return kBurst;
+    if (style == "stars") return kStars;
     return std::nullopt;
 }
 
