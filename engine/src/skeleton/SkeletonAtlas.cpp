@@ -1,0 +1,188 @@
+#include "engine/SkeletonAtlas.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/Log.h"
+#include "skeleton/TextFields.h"
+
+namespace engine {
+namespace {
+
+using text::parseList;
+using text::trim;
+
+struct AtlasReader {
+    std::vector<AtlasPage> pages;
+    std::vector<AtlasRegion> regions;
+    std::string error;
+    int lineNumber = 0;
+    bool regionHasBounds = false;
+
+    bool fail(const std::string& what) {
+        error = "line " + std::to_string(lineNumber) + ": " + what;
+        return false;
+    }
+
+    bool pageProperty(std::string_view key, std::string_view value) {
+        if (key != "size") return true;   // format, filter, repeat and the like do not change the layout
+        int size[2] = {};
+        if (!parseList(value, size, 2) || size[0] <= 0 || size[1] <= 0) return fail("bad page size");
+        pages.back().width = size[0];
+        pages.back().height = size[1];
+        return true;
+    }
+
+    bool readRotate(std::string_view value, AtlasRegion& r) {
+        if (value == "true" || value == "90") r.rotated = true;
+        else if (value == "false" || value == "0") r.rotated = false;
+        else return fail("unsupported rotate \"" + std::string(value) + "\"");
+        return true;
+    }
+
+    bool regionProperty(std::string_view key, std::string_view value) {
+        AtlasRegion& r = regions.back();
+        if (key == "rotate") return readRotate(value, r);
+        if (key == "xy") {
+            int xy[2] = {};
+            if (!parseList(value, xy, 2)) return fail("bad xy");
+            r.x = xy[0];
+            r.y = xy[1];
+            return true;
+        }
+        if (key == "size") {
+            int wh[2] = {};
+            if (!parseList(value, wh, 2)) return fail("bad size");
+            r.width = wh[0];
+            r.height = wh[1];
+            regionHasBounds = true;
+            return true;
+        }
+        if (key == "bounds") {
+            int b[4] = {};
+            if (!parseList(value, b, 4)) return fail("bad bounds");
+            r.x = b[0];
+            r.y = b[1];
+            r.width = b[2];
+            r.height = b[3];
+            regionHasBounds = true;
+            return true;
+        }
+        if (key == "orig") {
+            float wh[2] = {};
+            if (!parseList(value, wh, 2)) return fail("bad orig");
+            r.originalWidth = wh[0];
+            r.originalHeight = wh[1];
+            return true;
+        }
+        if (key == "offset") {
+            float xy[2] = {};
+            if (!parseList(value, xy, 2)) return fail("bad offset");
+            r.offsetX = xy[0];
+            r.offsetY = xy[1];
+            return true;
+        }
+        if (key == "offsets") {
+            float o[4] = {};
+            if (!parseList(value, o, 4)) return fail("bad offsets");
+            r.offsetX = o[0];
+            r.offsetY = o[1];
+            r.originalWidth = o[2];
+            r.originalHeight = o[3];
+            return true;
+        }
+        if (key == "index") return text::parseInt(value, r.index) || fail("bad index");
+        return true;   // split, pad: nine-patch data this runtime does not draw
+    }
+
+    // Called when a region is complete: checks it and works out its texture coordinates.
+    bool finishRegion() {
+        if (regions.empty()) return true;
+        AtlasRegion& r = regions.back();
+        if (!regionHasBounds) return fail("region \"" + r.name + "\" has no size");
+        if (r.width <= 0 || r.height <= 0) return fail("region \"" + r.name + "\" is empty");
+        if (r.originalWidth <= 0) r.originalWidth = static_cast<float>(r.width);
+        if (r.originalHeight <= 0) r.originalHeight = static_cast<float>(r.height);
+        const AtlasPage& page = pages[r.page];
+        const int packedWidth = r.rotated ? r.height : r.width;
+        const int packedHeight = r.rotated ? r.width : r.height;
+        r.u = static_cast<float>(r.x) / page.width;
+        r.v = static_cast<float>(r.y) / page.height;
+        r.u2 = static_cast<float>(r.x + packedWidth) / page.width;
+        r.v2 = static_cast<float>(r.y + packedHeight) / page.height;
+        if (r.x < 0 || r.y < 0 || r.x + packedWidth > page.width || r.y + packedHeight > page.height)
+            return fail("region \"" + r.name + "\" lies outside its page");
+        regionHasBounds = false;
+        return true;
+    }
+
+    bool finishPage() {
+        if (!pages.empty() && (pages.back().width <= 0 || pages.back().height <= 0))
+            return fail("page \"" + pages.back().file + "\" has no size");
+        return true;
+    }
+
+    bool read(std::string_view source) {
+        bool expectPage = true;
+        bool inRegion = false;
+        while (!source.empty()) {
+            ++lineNumber;
+            const auto newline = source.find('\n');
+            const std::string_view line = trim(source.substr(0, newline));
+            source.remove_prefix(newline == std::string_view::npos ? source.size() : newline + 1);
+            if (line.empty()) {
+                expectPage = true;
+                continue;
+            }
+            const auto colon = line.find(':');
+            if (colon != std::string_view::npos) {
+                const std::string_view key = trim(line.substr(0, colon));
+                const std::string_view value = trim(line.substr(colon + 1));
+                if (pages.empty() || expectPage) return fail("property outside a page");
+                if (!(inRegion ? regionProperty(key, value) : pageProperty(key, value))) return false;
+                continue;
+            }
+            if (inRegion && !finishRegion()) return false;
+            if (expectPage) {
+                if (!finishPage()) return false;
+                pages.push_back({std::string(line), 0, 0});
+                expectPage = false;
+                inRegion = false;
+                continue;
+            }
+            if (pages.back().width <= 0 && !finishPage()) return false;
+            regions.push_back({});
+            regions.back().name = std::string(line);
+            regions.back().page = static_cast<int>(pages.size()) - 1;
+            inRegion = true;
+        }
+        if (inRegion && !finishRegion()) return false;
+        if (!finishPage()) return false;
+        if (pages.empty()) return fail("no page");
+        return true;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<SkeletonAtlas> SkeletonAtlas::parse(std::string_view text, std::string_view name) {
+    AtlasReader reader;
+    if (!reader.read(text)) {
+        log(LogPriority::Error, "skeleton", "Atlas \"%.*s\" cannot be read: %s", static_cast<int>(name.size()),
+            name.data(), reader.error.c_str());
+        return nullptr;
+    }
+    auto atlas = std::make_shared<SkeletonAtlas>();
+    atlas->pages_ = std::move(reader.pages);
+    atlas->regions_ = std::move(reader.regions);
+    return atlas;
+}
+
+const AtlasRegion* SkeletonAtlas::findRegion(std::string_view name) const {
+    for (const AtlasRegion& region : regions_) {
+        if (region.name == name) return &region;
+    }
+    return nullptr;
+}
+
+} // namespace engine
