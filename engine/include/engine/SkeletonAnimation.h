@@ -4,30 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimationState.h"
 #include "engine/Node.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonData.h"
 
 namespace engine {
 
 // A skeleton loaded from a skeleton JSON and its text atlas, posed by an animation state with
 // numbered tracks, advanced every tick while it runs, and drawn as its region attachments.
-struct SkeletonBone;
-struct SkeletonSlot;
-struct SkeletonTrackEntry;
-
-struct AnimationInfo {
-    std::string name;
-    float duration = 0;   // the last key time
-};
-
-// Set or queue entry of a track.
-struct SkeletonTrackEntry {
-    std::string animation;
-    bool loop = false;
-    float delay = 0;
-    float trackTime = 0;
-    float duration = 0;
-};
-
+// Bones, slots, track entries and the animation list are those of the skeletal runtime
+// (Skeleton.h, AnimationState.h, SkeletonData.h).
 class SkeletonAnimation : public Node {
 public:
     // A missing or malformed file logs one line and gives null.
@@ -64,24 +51,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-};
-
-// Slot colour (r, g, b, a from 0 to 1), settable by code.
-struct SkeletonSlotColor {
-    float r = 1, g = 1, b = 1, a = 1;
-};
-struct SkeletonSlot {
-    std::string name;
-    SkeletonSlotColor color;
-};
-struct SkeletonBone {
-    std::string name;
-    // World position in the skeleton node's space, world scale, local rotation (degrees, ccw).
-    float worldX = 0, worldY = 0;
-    float worldScaleX = 1, worldScaleY = 1;
-    float rotation = 0;
-    float getWorldScaleX() const { return worldScaleX; }
-    float getWorldScaleY() const { return worldScaleY; }
 };
 
 } // namespace engine
