@@ -35,7 +35,11 @@ struct Vertex {
 // Every node draws through this: textured, tinted triangles.
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    // Every renderer is known to the textures, which tell it when they go away.
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // A frame on the window's surface.
     virtual void beginFrame() = 0;

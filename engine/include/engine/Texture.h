@@ -40,6 +40,7 @@ int bytesPerPixel(PixelFormat format);
 class Texture2D : public Ref {
 public:
     static Texture2D* create();
+    ~Texture2D() override;
     bool init() { return true; }
     bool initWithImage(const Image* image);
     bool initWithData(const void* data, size_t length, PixelFormat format, int pixelsWide, int pixelsHigh,

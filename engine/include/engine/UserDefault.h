@@ -30,9 +30,11 @@ public:
 
 private:
     void ensureLoaded();
+    void setValue(const char* key, Value value);
     std::string storePath() const;
     ValueMap values_;
     bool loaded_ = false;
+    std::string loadedPath_;   // the store values_ came from; a new writable folder reloads
 };
 
 } // namespace engine

@@ -1,0 +1,7 @@
+#include "media/FrameSpace.h"
+
+namespace engine {
+
+Size frameDesignSpace() { return {}; }
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/Texture.h"
+
+#include <cstring>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "Image";
+
+} // namespace
+
+Image* Image::create() { return createAutoreleased<Image>(); }
+
+bool Image::initWithImageFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::getInstance()->getContents(path, bytes)) {
+        log(LogPriority::Error, kTag, "cannot read %s", path.c_str());
+        return false;
+    }
+    if (!initWithImageData(bytes.data(), bytes.size())) {
+        log(LogPriority::Error, kTag, "cannot decode %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t length) {
+    if (!data || length == 0) return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
+    if (!stream) return false;
+    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    if (!decoded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) return false;
+
+    width_ = rgba->w;
+    height_ = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    pixels_.resize(rowBytes * static_cast<size_t>(height_));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(pixels_.data() + rowBytes * static_cast<size_t>(y), static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y,
+                    rowBytes);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
+    if (width < 0 || height < 0 || (!rgba && width * height > 0)) return false;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return true;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    if (width_ <= 0 || height_ <= 0) {
+        log(LogPriority::Error, kTag, "nothing to save to %s: the image is empty", path.c_str());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
+                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log(LogPriority::Error, kTag, "cannot save %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!saved) log(LogPriority::Error, kTag, "cannot save %s: %s", path.c_str(), SDL_GetError());
+    return saved;
+}
+
+} // namespace engine

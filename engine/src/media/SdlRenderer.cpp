@@ -1,0 +1,418 @@
+#include "engine/SdlRenderer.h"
+
+#include <cstddef>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+#include "engine/Texture.h"
+#include "media/FrameSpace.h"
+
+namespace engine {
+
+static_assert(sizeof(Color4B) == sizeof(SDL_Color) && offsetof(Color4B, a) == offsetof(SDL_Color, a),
+              "vertex colours are handed to SDL as they are");
+
+namespace {
+
+constexpr const char* kTag = "SdlRenderer";
+
+struct UploadedTexture {
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Target {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Where design (or target) coordinates land in the pixels of what is drawn now.
+struct Mapping {
+    float scaleX = 1;
+    float scaleY = 1;
+    float height = 0;
+};
+
+SDL_BlendFactor toSdlFactor(uint32_t factor, bool sourceColour) {
+    switch (factor) {
+    case BlendFunc::kZero: return SDL_BLENDFACTOR_ZERO;
+    // Textures keep straight alpha here, so a factor of one on the source colour (written for
+    // premultiplied pictures) is the source alpha.
+    case BlendFunc::kOne: return sourceColour ? SDL_BLENDFACTOR_SRC_ALPHA : SDL_BLENDFACTOR_ONE;
+    case 0x0300: return SDL_BLENDFACTOR_SRC_COLOR;
+    case 0x0301: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case BlendFunc::kSrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BlendFunc::kOneMinusSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case 0x0304: return SDL_BLENDFACTOR_DST_ALPHA;
+    case 0x0305: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    case 0x0306: return SDL_BLENDFACTOR_DST_COLOR;
+    case 0x0307: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    default: return sourceColour ? SDL_BLENDFACTOR_SRC_ALPHA : SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    }
+}
+
+SDL_BlendMode toSdlBlendMode(BlendFunc blend) {
+    if (blend.dst == BlendFunc::kOneMinusSrcAlpha &&
+        (blend.src == BlendFunc::kOne || blend.src == BlendFunc::kSrcAlpha))
+        return SDL_BLENDMODE_BLEND;
+    if (blend.dst == BlendFunc::kOne && (blend.src == BlendFunc::kOne || blend.src == BlendFunc::kSrcAlpha))
+        return SDL_BLENDMODE_ADD;
+    return SDL_ComposeCustomBlendMode(toSdlFactor(blend.src, true), toSdlFactor(blend.dst, false), SDL_BLENDOPERATION_ADD,
+                                      toSdlFactor(blend.src, false), toSdlFactor(blend.dst, false),
+                                      SDL_BLENDOPERATION_ADD);
+}
+
+int findRenderDriver(const char* name) {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+struct SdlRenderer::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Window* window = nullptr;       // shown at the end of each frame; null headless
+    SDL_Window* hiddenWindow = nullptr; // owned: the headless GL context lives on it
+    SDL_Surface* surface = nullptr;     // owned: the software fallback draws into it
+    bool ownsVideo = false;
+    std::string backend;
+    int maxTextureWidth = 0;
+    int maxTextureHeight = 0;
+
+    Target frame;
+    Size frameSpace;
+    std::unordered_map<const Texture2D*, UploadedTexture> textures;
+    std::unordered_set<const Texture2D*> refused;
+    std::map<int, Target> targets;
+    int nextTarget = 1;
+    std::vector<int> stack;   // pushed targets; -1 for one that does not exist
+    std::vector<float> positions;
+
+    ~Impl() {
+        for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
+        for (auto& [id, target] : targets) SDL_DestroyTexture(target.texture);
+        if (frame.texture) SDL_DestroyTexture(frame.texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (hiddenWindow) SDL_DestroyWindow(hiddenWindow);
+        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool finishSetup() {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+        backend = info.name;
+        maxTextureWidth = info.max_texture_width;
+        maxTextureHeight = info.max_texture_height;
+        return true;
+    }
+
+    SDL_Texture* newTarget(int width, int height) const {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!texture) {
+            log(LogPriority::Error, kTag, "cannot create a %d x %d target: %s", width, height, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        return texture;
+    }
+
+    // The frame target follows the output size (a window may be resized).
+    bool ensureFrame() {
+        int width = frame.width;
+        int height = frame.height;
+        if (window && SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return false;
+        if (frame.texture && width == frame.width && height == frame.height) return true;
+        if (frame.texture) SDL_DestroyTexture(frame.texture);
+        frame.texture = newTarget(width, height);
+        frame.width = width;
+        frame.height = height;
+        if (frame.texture) SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_NONE);
+        return frame.texture != nullptr;
+    }
+
+    const Target* currentTarget() const {
+        if (stack.empty()) return frame.texture ? &frame : nullptr;
+        const auto it = targets.find(stack.back());
+        return it == targets.end() ? nullptr : &it->second;
+    }
+
+    Mapping currentMapping() const {
+        const Target* target = currentTarget();
+        if (!target) return {};
+        if (!stack.empty() || frameSpace.width <= 0 || frameSpace.height <= 0)
+            return {1, 1, static_cast<float>(target->height)};
+        return {static_cast<float>(target->width) / frameSpace.width,
+                static_cast<float>(target->height) / frameSpace.height, static_cast<float>(target->height)};
+    }
+
+    void bindCurrentTarget() {
+        const Target* target = currentTarget();
+        SDL_SetRenderTarget(renderer, target ? target->texture : nullptr);
+    }
+
+    SDL_Texture* upload(const Texture2D* texture) {
+        const int width = texture->getPixelsWide();
+        const int height = texture->getPixelsHigh();
+        if (width <= 0 || height <= 0) return nullptr;
+        UploadedTexture& entry = textures[texture];
+        if (entry.texture && entry.version == texture->getVersion()) return entry.texture;
+        if ((maxTextureWidth > 0 && width > maxTextureWidth) || (maxTextureHeight > 0 && height > maxTextureHeight)) {
+            if (refused.insert(texture).second)
+                log(LogPriority::Error, kTag, "a %d x %d texture is larger than this renderer takes (%s)", width, height,
+                    texture->getPath().c_str());
+            textures.erase(texture);
+            return nullptr;
+        }
+        if (entry.texture && (entry.width != width || entry.height != height)) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
+        if (!entry.texture) {
+            entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (!entry.texture) {
+                log(LogPriority::Error, kTag, "cannot create a %d x %d texture: %s", width, height, SDL_GetError());
+                textures.erase(texture);
+                return nullptr;
+            }
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+            entry.width = width;
+            entry.height = height;
+        }
+        if (texture->getPixelFormat() == PixelFormat::RGBA8888) {
+            SDL_UpdateTexture(entry.texture, nullptr, texture->getPixels().data(), width * 4);
+        } else {
+            const std::vector<uint8_t> rgba = texture->toRGBA8888();
+            SDL_UpdateTexture(entry.texture, nullptr, rgba.data(), width * 4);
+        }
+        entry.version = texture->getVersion();
+        return entry.texture;
+    }
+
+    bool read(const Target& target, std::vector<uint8_t>& rgba) {
+        SDL_SetRenderTarget(renderer, target.texture);
+        rgba.resize(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
+        const bool ok =
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), target.width * 4) == 0;
+        if (!ok) log(LogPriority::Error, kTag, "read-back failed: %s", SDL_GetError());
+        bindCurrentTarget();
+        return ok;
+    }
+};
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+namespace {
+
+// SDL's offscreen video driver, whatever SDL_VIDEODRIVER says, unless video already runs.
+bool startOffscreenVideo(bool& ownsVideo) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ownsVideo = started;
+    return started;
+}
+
+bool setUpHeadlessGl(SdlRenderer::Impl& impl, int width, int height) {
+    const int driver = findRenderDriver("opengl");
+    if (driver < 0 || !startOffscreenVideo(impl.ownsVideo)) return false;
+    impl.hiddenWindow = SDL_CreateWindow("bedtime", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!impl.hiddenWindow) return false;
+    impl.renderer = SDL_CreateRenderer(impl.hiddenWindow, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    return impl.renderer != nullptr;
+}
+
+bool setUpSoftware(SdlRenderer::Impl& impl, int width, int height) {
+    impl.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!impl.surface) return false;
+    impl.renderer = SDL_CreateSoftwareRenderer(impl.surface);
+    return impl.renderer != nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, bool softwareOnly) {
+    if (width <= 0 || height <= 0) {
+        log(LogPriority::Error, kTag, "refused a headless surface of %d x %d", width, height);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    if (softwareOnly || !setUpHeadlessGl(*impl, width, height)) {
+        if (!softwareOnly) log(LogPriority::Info, kTag, "no GL context (%s); using the software renderer", SDL_GetError());
+        impl = std::make_unique<Impl>();
+        if (!setUpSoftware(*impl, width, height)) {
+            log(LogPriority::Error, kTag, "no headless renderer: %s", SDL_GetError());
+            return nullptr;
+        }
+    }
+    impl->frame.width = width;
+    impl->frame.height = height;
+    impl->frameSpace = Size(static_cast<float>(width), static_cast<float>(height));
+    if (!impl->finishSetup() || !impl->ensureFrame()) return nullptr;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+    if (!window) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        log(LogPriority::Error, kTag, "no renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (!impl->finishSetup() || !impl->ensureFrame()) return nullptr;
+    impl->frameSpace = Size(static_cast<float>(impl->frame.width), static_cast<float>(impl->frame.height));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+const std::string& SdlRenderer::getBackendName() const { return impl_->backend; }
+int SdlRenderer::getFrameWidth() const { return impl_->frame.width; }
+int SdlRenderer::getFrameHeight() const { return impl_->frame.height; }
+
+void SdlRenderer::beginFrame() {
+    impl_->stack.clear();
+    if (!impl_->ensureFrame()) return;
+    const Size space = frameDesignSpace();
+    if (space.width > 0 && space.height > 0) impl_->frameSpace = space;
+    SDL_SetRenderTarget(impl_->renderer, impl_->frame.texture);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void SdlRenderer::endFrame() {
+    if (impl_->stack.size() > 0) {
+        log(LogPriority::Error, kTag, "a frame ended with %zu render targets still pushed", impl_->stack.size());
+        impl_->stack.clear();
+    }
+    if (!impl_->window) {
+        SDL_RenderFlush(impl_->renderer);
+        return;
+    }
+    SDL_SetRenderTarget(impl_->renderer, nullptr);
+    SDL_RenderCopy(impl_->renderer, impl_->frame.texture, nullptr, nullptr);
+    SDL_RenderPresent(impl_->renderer);
+    SDL_SetRenderTarget(impl_->renderer, impl_->frame.texture);
+}
+
+void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
+                                const uint16_t* indices, int indexCount, BlendFunc blend) {
+    if (!vertices || vertexCount <= 0 || !impl_->currentTarget()) return;
+    SDL_Texture* sdlTexture = nullptr;
+    const SDL_BlendMode mode = toSdlBlendMode(blend);
+    if (texture) {
+        sdlTexture = impl_->upload(texture);
+        if (!sdlTexture) return;
+        if (SDL_SetTextureBlendMode(sdlTexture, mode) != 0) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    } else if (SDL_SetRenderDrawBlendMode(impl_->renderer, mode) != 0) {
+        SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    const Mapping map = impl_->currentMapping();
+    std::vector<float>& xy = impl_->positions;
+    xy.resize(static_cast<size_t>(vertexCount) * 2);
+    for (int i = 0; i < vertexCount; ++i) {
+        xy[2 * i] = vertices[i].position.x * map.scaleX;
+        xy[2 * i + 1] = map.height - vertices[i].position.y * map.scaleY;
+    }
+    const auto* colours = reinterpret_cast<const SDL_Color*>(&vertices[0].color);
+    const float* uv = sdlTexture ? &vertices[0].texCoord.x : nullptr;
+    const int stride = static_cast<int>(sizeof(Vertex));
+    SDL_RenderGeometryRaw(impl_->renderer, sdlTexture, xy.data(), 2 * sizeof(float), colours, stride, uv, stride,
+                          vertexCount, indices, indices ? indexCount : 0, indices ? 2 : 0);
+}
+
+int SdlRenderer::createTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log(LogPriority::Error, kTag, "refused a render target of %d x %d", width, height);
+        return 0;
+    }
+    SDL_Texture* texture = impl_->newTarget(width, height);
+    if (!texture) return 0;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const int id = impl_->nextTarget++;
+    impl_->targets[id] = Target{texture, width, height};
+    SDL_SetRenderTarget(impl_->renderer, texture);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 0);
+    SDL_RenderClear(impl_->renderer);
+    impl_->bindCurrentTarget();
+    return id;
+}
+
+void SdlRenderer::destroyTarget(int target) {
+    const auto it = impl_->targets.find(target);
+    if (it == impl_->targets.end()) return;
+    const bool current = !impl_->stack.empty() && impl_->stack.back() == target;
+    SDL_DestroyTexture(it->second.texture);
+    impl_->targets.erase(it);
+    if (current) impl_->bindCurrentTarget();
+}
+
+void SdlRenderer::pushTarget(int target, const Color4B* clear) {
+    const bool known = impl_->targets.count(target) > 0;
+    if (!known) log(LogPriority::Error, kTag, "drawing into render target %d, which does not exist", target);
+    impl_->stack.push_back(known ? target : -1);
+    impl_->bindCurrentTarget();
+    if (!known || !clear) return;
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, clear->r, clear->g, clear->b, clear->a);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void SdlRenderer::popTarget() {
+    if (impl_->stack.empty()) {
+        log(LogPriority::Error, kTag, "popTarget without a pushed target");
+        return;
+    }
+    impl_->stack.pop_back();
+    impl_->bindCurrentTarget();
+}
+
+bool SdlRenderer::readPixels(int target, std::vector<uint8_t>& rgba, int& width, int& height) {
+    const Target* source = nullptr;
+    if (target == 0) {
+        source = impl_->frame.texture ? &impl_->frame : nullptr;
+    } else if (const auto it = impl_->targets.find(target); it != impl_->targets.end()) {
+        source = &it->second;
+    }
+    if (!source) return false;
+    width = source->width;
+    height = source->height;
+    return impl_->read(*source, rgba);
+}
+
+void SdlRenderer::forgetTexture(const Texture2D* texture) {
+    impl_->refused.erase(texture);
+    const auto it = impl_->textures.find(texture);
+    if (it == impl_->textures.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    impl_->textures.erase(it);
+}
+
+bool SdlRenderer::uploadTexture(const Texture2D* texture) { return texture && impl_->upload(texture) != nullptr; }
+
+void SdlRenderer::finish() {
+    uint8_t pixel[4];
+    const SDL_Rect one{0, 0, 1, 1};
+    if (impl_->currentTarget()) SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+}
+
+} // namespace engine

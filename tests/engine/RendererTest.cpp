@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "HeadlessRenderer.h"
+#include "LogCapture.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+// A pixel of an upright RGBA picture, addressed with y up from the bottom row.
+Rgba pixelAt(const std::vector<uint8_t>& rgba, int width, int height, int x, int yUp) {
+    const size_t i = (static_cast<size_t>(height - 1 - yUp) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+void expectNear(const Rgba& actual, const Rgba& expected, int tolerance = 3) {
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c;
+}
+
+// Two triangles covering (x0, y0)-(x1, y1), texture coordinates over the whole picture.
+void drawQuad(Renderer& renderer, const Texture2D* texture, float x0, float y0, float x1, float y1, Color4B colour,
+              BlendFunc blend = kBlendAlphaNonPremultiplied) {
+    const Vertex quad[4] = {{{x0, y0}, colour, {0, 1}}, {{x1, y0}, colour, {1, 1}}, {{x1, y1}, colour, {1, 0}},
+                            {{x0, y1}, colour, {0, 0}}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer.drawTriangles(texture, quad, 4, indices, 6, blend);
+}
+
+struct Backend {
+    const char* name;
+    SdlRenderer* (*get)();
+};
+
+SdlRenderer* software() {
+    static std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createHeadless(64, 64, true);
+    return renderer.get();
+}
+SdlRenderer* openGl() { return &headlessRenderer(); }
+
+class RendererTest : public ::testing::TestWithParam<Backend> {
+protected:
+    SdlRenderer& renderer() { return *GetParam().get(); }
+
+    std::vector<uint8_t> readTarget(int target) {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        EXPECT_TRUE(renderer().readPixels(target, rgba, width, height));
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 64);
+        return rgba;
+    }
+};
+
+TEST_P(RendererTest, TargetsAreTheirOwnPixelsWithTheOriginBottomLeft) {
+    const int target = renderer().createTarget(64, 64);
+    ASSERT_GT(target, 0);
+    const Color4B blue{0, 0, 255, 255};
+    renderer().pushTarget(target, &blue);
+    drawQuad(renderer(), nullptr, 0, 0, 32, 16, {255, 0, 0, 255});
+    renderer().popTarget();
+    const auto rgba = readTarget(target);
+    expectNear(pixelAt(rgba, 64, 64, 4, 4), {255, 0, 0, 255});
+    expectNear(pixelAt(rgba, 64, 64, 30, 14), {255, 0, 0, 255});
+    expectNear(pixelAt(rgba, 64, 64, 4, 20), {0, 0, 255, 255});
+    expectNear(pixelAt(rgba, 64, 64, 40, 4), {0, 0, 255, 255});
+    renderer().destroyTarget(target);
+}
+
+TEST_P(RendererTest, TexturesAreUpright) {
+    // 4 x 4 picture in 2 x 2 blocks, top row first: red, green / blue, white.
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool top = y < 2, left = x < 2;
+            const uint8_t r = (top && left) || !(top || left) ? 255 : 0;
+            const uint8_t g = (top && !left) || !(top || left) ? 255 : 0;
+            const uint8_t b = !top ? 255 : 0;
+            pixels.insert(pixels.end(), {r, g, b, 255});
+        }
+    Texture2D texture;
+    ASSERT_TRUE(texture.initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
+    const int target = renderer().createTarget(64, 64);
+    renderer().pushTarget(target, nullptr);
+    drawQuad(renderer(), &texture, 0, 0, 64, 64, {255, 255, 255, 255});
+    renderer().popTarget();
+    const auto rgba = readTarget(target);
+    expectNear(pixelAt(rgba, 64, 64, 4, 60), {255, 0, 0, 255});
+    expectNear(pixelAt(rgba, 64, 64, 60, 60), {0, 255, 0, 255});
+    expectNear(pixelAt(rgba, 64, 64, 4, 4), {0, 0, 255, 255});
+    expectNear(pixelAt(rgba, 64, 64, 60, 4), {255, 255, 255, 255});
+    renderer().destroyTarget(target);
+}
+
+TEST_P(RendererTest, VertexColoursTintAndBlendFunctionsMix) {
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    Texture2D texture;
+    ASSERT_TRUE(texture.initWithData(white.data(), white.size(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
+    const int target = renderer().createTarget(64, 64);
+    const Color4B black{0, 0, 0, 255};
+    renderer().pushTarget(target, &black);
+    drawQuad(renderer(), nullptr, 0, 0, 64, 32, {255, 0, 0, 255});
+    drawQuad(renderer(), nullptr, 32, 0, 64, 32, {255, 255, 255, 128});                   // half over red
+    drawQuad(renderer(), &texture, 0, 0, 16, 32, {0, 255, 0, 128}, kBlendAdditive);       // half green added
+    drawQuad(renderer(), &texture, 0, 32, 64, 64, {0, 0, 255, 255});                      // tinted blue
+    drawQuad(renderer(), &texture, 32, 32, 64, 64, {255, 255, 0, 255}, kBlendAlphaPremultiplied);
+    renderer().popTarget();
+    const auto rgba = readTarget(target);
+    expectNear(pixelAt(rgba, 64, 64, 24, 16), {255, 0, 0, 255});
+    expectNear(pixelAt(rgba, 64, 64, 48, 16), {255, 128, 128, 255});
+    expectNear(pixelAt(rgba, 64, 64, 8, 16), {255, 128, 0, 255});
+    expectNear(pixelAt(rgba, 64, 64, 16, 48), {0, 0, 255, 255});
+    expectNear(pixelAt(rgba, 64, 64, 48, 48), {255, 255, 0, 255});
+    renderer().destroyTarget(target);
+}
+
+TEST_P(RendererTest, AChangedTextureIsUploadedAgain) {
+    std::vector<uint8_t> pixels(4 * 4 * 4, 255);
+    Texture2D texture;
+    ASSERT_TRUE(texture.initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
+    const int target = renderer().createTarget(64, 64);
+    renderer().pushTarget(target, nullptr);
+    drawQuad(renderer(), &texture, 0, 0, 64, 64, {255, 255, 255, 255});
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = 0;   // magenta
+    texture.updateWithData(pixels.data(), pixels.size());
+    drawQuad(renderer(), &texture, 0, 0, 32, 64, {255, 255, 255, 255});
+    renderer().popTarget();
+    const auto rgba = readTarget(target);
+    expectNear(pixelAt(rgba, 64, 64, 10, 30), {255, 0, 255, 255});
+    expectNear(pixelAt(rgba, 64, 64, 50, 30), {255, 255, 255, 255});
+    renderer().destroyTarget(target);
+}
+
+TEST_P(RendererTest, UnknownTargetsAreLoggedAndDrawNothing) {
+    LogCapture log;
+    renderer().pushTarget(999, nullptr);
+    drawQuad(renderer(), nullptr, 0, 0, 10, 10, {255, 0, 0, 255});
+    renderer().popTarget();
+    renderer().popTarget();
+    EXPECT_EQ(log.count("999"), 1);
+    EXPECT_EQ(log.count("popTarget"), 1);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    EXPECT_FALSE(renderer().readPixels(999, rgba, width, height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RendererTest,
+                         ::testing::Values(Backend{"opengl", openGl}, Backend{"software", software}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SdlRenderer, HeadlessUsesTheOpenGlRenderer) { EXPECT_EQ(headlessRenderer().getBackendName(), "opengl"); }
+
+} // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+
+using namespace engine;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::getInstance()->setWritablePath(dir.path());
+        store().reload();
+    }
+    static UserDefault& store() { return *UserDefault::getInstance(); }
+    std::string storeFile() const { return dir.file("UserDefault.plist"); }
+
+    TempDir dir;
+    LogCapture log;
+};
+
+TEST_F(UserDefaultTest, AbsentKeysGiveTheirDefaults) {
+    EXPECT_FALSE(store().getBoolForKey("nothing"));
+    EXPECT_EQ(store().getIntegerForKey("nothing"), 0);
+    EXPECT_EQ(store().getFloatForKey("nothing"), 0.0f);
+    EXPECT_EQ(store().getStringForKey("nothing"), "");
+    EXPECT_TRUE(store().getBoolForKey("nothing", true));
+    EXPECT_EQ(store().getIntegerForKey("nothing", 5), 5);
+    EXPECT_FALSE(store().hasKey("nothing"));
+}
+
+TEST_F(UserDefaultTest, FlushedValuesSurviveAReload) {
+    store().setBoolForKey("IsLocalAppLanguage", true);
+    store().setIntegerForKey("MyMultiLanguageID", 13);
+    store().setFloatForKey("Scale_Ratio", 0.75f);
+    store().setStringForKey("SpineResetData", "a & <b>");
+    store().flush();
+    EXPECT_FALSE(std::filesystem::exists(storeFile() + ".tmp"));
+
+    store().setIntegerForKey("MyMultiLanguageID", 99);   // not flushed: lost
+    store().reload();
+    EXPECT_TRUE(store().getBoolForKey("IsLocalAppLanguage"));
+    EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID"), 13);
+    EXPECT_FLOAT_EQ(store().getFloatForKey("Scale_Ratio"), 0.75f);
+    EXPECT_EQ(store().getStringForKey("SpineResetData"), "a & <b>");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(UserDefaultTest, ANewWritableFolderIsANewStore) {
+    store().setIntegerForKey("k", 1);
+    store().flush();
+    TempDir other;
+    FileUtils::getInstance()->setWritablePath(other.path());
+    EXPECT_FALSE(store().hasKey("k"));
+    FileUtils::getInstance()->setWritablePath(dir.path());
+    EXPECT_EQ(store().getIntegerForKey("k"), 1);
+}
+
+TEST_F(UserDefaultTest, CrashBeforeTheRenameLeavesTheOldStoreReadable) {
+    store().setIntegerForKey("MyMultiLanguageID", 7);
+    store().flush();
+    const std::string saved = readFile(storeFile());
+    // A flush that died after writing part of its temporary file.
+    dir.write("UserDefault.plist.tmp", saved.substr(0, saved.size() / 2));
+
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID"), 7);
+    EXPECT_TRUE(log.lines().empty());
+    store().setIntegerForKey("MyMultiLanguageID", 8);
+    store().flush();
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID"), 8);
+}
+
+TEST_F(UserDefaultTest, UnreadableStoreIsKeptAsideAndTheGameStartsEmpty) {
+    const std::string corrupt = "<plist><dict><key>MyMultiLanguageID</key><integer>1";
+    dir.write("UserDefault.plist", corrupt);
+    dir.write("UserDefault.plist.unreadable", "an older one");
+    store().reload();
+    EXPECT_FALSE(store().hasKey("MyMultiLanguageID"));
+    EXPECT_EQ(log.count("UserDefault.plist"), 1);
+    EXPECT_EQ(readFile(dir.file("UserDefault.plist.unreadable")), "an older one");
+    EXPECT_EQ(readFile(dir.file("UserDefault.plist.unreadable.1")), corrupt);
+    EXPECT_FALSE(std::filesystem::exists(storeFile()));
+
+    store().setBoolForKey("IsLocalAppLanguage", true);
+    store().flush();
+    store().reload();
+    EXPECT_TRUE(store().getBoolForKey("IsLocalAppLanguage"));
+}
+
+TEST_F(UserDefaultTest, StoreWithoutADictionaryIsUnreadableToo) {
+    dir.write("UserDefault.plist", "<plist><array/></plist>");
+    store().reload();
+    EXPECT_TRUE(store().values().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("UserDefault.plist.unreadable")));
+}
+
+} // namespace
