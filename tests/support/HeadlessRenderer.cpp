@@ -4,13 +4,15 @@
 #include <cstdlib>
 
 engine::SdlRenderer& headlessRenderer() {
-    static std::unique_ptr<engine::SdlRenderer> renderer = [] {
+    // Kept until the process ends: tearing the GL driver down at exit would leave its own
+    // allocations behind in a module that is no longer loaded.
+    static engine::SdlRenderer* renderer = [] {
         auto made = engine::SdlRenderer::createHeadless(1024, 768);
         if (!made) {
             std::fprintf(stderr, "no headless renderer\n");
             std::abort();
         }
-        return made;
+        return made.release();
     }();
     return *renderer;
 }
