@@ -38,6 +38,8 @@ struct Backend {
     SdlRenderer* (*get)();
 };
 
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
 SdlRenderer* software() {
     static std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createHeadless(64, 64, true);
     return renderer.get();
