@@ -19,7 +19,10 @@ class SkeletonAnimation : public Node {
 public:
     // A missing or malformed file logs one line and gives null.
     static SkeletonAnimation* createWithFile(const std::string& json, const std::string& atlas, float scale = 1.0f);
+    SkeletonAnimation();
     ~SkeletonAnimation() override;
+    // Files by bare name through the asset search paths; `scale` multiplies the export's sizes.
+    bool initWithFile(const std::string& json, const std::string& atlas, float scale);
 
     // Replaces the track's entry at once and drops its queue; an unknown name logs and changes nothing.
     SkeletonTrackEntry* setAnimation(int track, const std::string& name, bool loop);
@@ -41,7 +44,11 @@ public:
     const std::vector<AnimationInfo>& getAnimations() const;
     const AnimationInfo* findAnimation(const std::string& name) const;
 
+    // Multiplies the time the tracks advance by.
     void setTimeScale(float scale);
+    // The runtime's own objects, for the test harness.
+    const AnimationState& getState() const;
+    const Skeleton& getSkeleton() const;
     void update(float dt) override;
     void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

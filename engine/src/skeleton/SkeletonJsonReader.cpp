@@ -89,18 +89,27 @@ float bezierAt(float s, float p1, float p2) {
     return 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s;
 }
 
-// The curve as eased fractions at evenly spaced linear fractions.
+// The curve as eased fractions at evenly spaced linear fractions: one sweep along the curve,
+// which moves forward in x because its control points lie within [0, 1] in x.
 void tabulateBezier(float cx1, float cy1, float cx2, float cy2, float* out, int count) {
+    constexpr int kSteps = 128;
     cx1 = std::clamp(cx1, 0.0f, 1.0f);
     cx2 = std::clamp(cx2, 0.0f, 1.0f);
+    float prevX = 0, prevY = 0;
+    int step = 0;
+    float x = 0, y = 0;
     for (int i = 0; i < count; ++i) {
-        const float x = static_cast<float>(i) / static_cast<float>(count - 1);
-        float lo = 0, hi = 1;
-        for (int step = 0; step < 24; ++step) {
-            const float mid = (lo + hi) / 2;
-            (bezierAt(mid, cx1, cx2) < x ? lo : hi) = mid;
+        const float target = static_cast<float>(i) / static_cast<float>(count - 1);
+        while (x < target && step < kSteps) {
+            prevX = x;
+            prevY = y;
+            ++step;
+            const float s = static_cast<float>(step) / kSteps;
+            x = bezierAt(s, cx1, cx2);
+            y = bezierAt(s, cy1, cy2);
         }
-        out[i] = bezierAt((lo + hi) / 2, cy1, cy2);
+        const float span = x - prevX;
+        out[i] = span > 0 && target < x ? prevY + (y - prevY) * (target - prevX) / span : y;
     }
 }
 

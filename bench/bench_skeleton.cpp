@@ -1,0 +1,144 @@
+// Twenty 30-bone skeletons posed (and drawn) per tick, with a count of the heap allocations
+// made inside the timed loop.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AnimationState.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonData.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// The replacement pair below is matched; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+constexpr int kBones = 30;
+constexpr int kSkeletons = 20;
+constexpr float kTick = 1 / 60.0f;
+
+std::string atlasText() {
+    std::string text = "\nbench.png\nsize: 1024,1024\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    for (int i = 0; i < kBones; ++i) {
+        text += "part" + std::to_string(i) + "\n  rotate: " + (i % 3 == 0 ? "true" : "false") + "\n  xy: " +
+                std::to_string(i % 10 * 100) + ", " + std::to_string(i / 10 * 100) + "\n  size: 60, 40\n  orig: 64, 48\n  offset: 2, 4\n  index: -1\n";
+    }
+    return text;
+}
+
+// A tree of bones (each hangs off the one two before it), a slot and a region on each, and two
+// animations keying every bone with bezier, linear and stepped curves and every third slot's colour.
+std::string skeletonText() {
+    nlohmann::ordered_json root;
+    auto bones = nlohmann::ordered_json::array();
+    auto slots = nlohmann::ordered_json::array();
+    nlohmann::ordered_json skin;
+    for (int i = 0; i < kBones; ++i) {
+        const std::string name = "part" + std::to_string(i);
+        nlohmann::ordered_json bone = {{"name", name}, {"length", 40}, {"x", 20}, {"y", 5}, {"rotation", i * 7}};
+        if (i > 0) bone["parent"] = "part" + std::to_string(i < 2 ? 0 : i - 2);
+        bones.push_back(bone);
+        slots.push_back({{"name", name}, {"bone", name}, {"attachment", name}});
+        skin[name][name] = {{"x", 10}, {"width", 64}, {"height", 48}, {"rotation", 5}};
+    }
+    root["bones"] = bones;
+    root["slots"] = slots;
+    root["skins"] = nlohmann::ordered_json::array({{{"name", "default"}, {"attachments", skin}}});
+    for (const char* animation : {"Idle", "Tap"}) {
+        nlohmann::ordered_json bonesTimelines, slotTimelines;
+        for (int i = 0; i < kBones; ++i) {
+            const std::string name = "part" + std::to_string(i);
+            auto& t = bonesTimelines[name];
+            t["rotate"] = nlohmann::ordered_json::array();
+            t["translate"] = nlohmann::ordered_json::array();
+            t["scale"] = nlohmann::ordered_json::array();
+            for (int k = 0; k <= 8; ++k) {
+                const float time = k * 0.25f;
+                t["rotate"].push_back({{"time", time}, {"angle", (k % 2) * 30 - 15}, {"curve", {0.25, 0, 0.75, 1}}});
+                t["translate"].push_back({{"time", time}, {"x", k % 3}, {"y", k % 2 * 4}});
+                t["scale"].push_back({{"time", time}, {"x", 1 + k % 2 * 0.1}, {"y", 1}, {"curve", "stepped"}});
+            }
+            if (i % 3 == 0)
+                slotTimelines[name]["color"] = {{{"time", 0}, {"color", "ffffffff"}}, {{"time", 2}, {"color", "ff8080c0"}}};
+        }
+        root["animations"][animation] = {{"bones", bonesTimelines}, {"slots", slotTimelines}};
+    }
+    return root.dump();
+}
+
+std::shared_ptr<SkeletonData> benchData() {
+    static const auto data = SkeletonData::parse(skeletonText(), SkeletonAtlas::parse(atlasText(), "bench.atlas"), 1,
+                                                 "bench.json");
+    return data;
+}
+
+struct Character {
+    explicit Character(std::shared_ptr<const SkeletonData> data) : skeleton(data), state(data) {}
+    Skeleton skeleton;
+    AnimationState state;
+};
+
+std::vector<std::unique_ptr<Character>> makeCharacters() {
+    std::vector<std::unique_ptr<Character>> characters;
+    for (int i = 0; i < kSkeletons; ++i) {
+        auto c = std::make_unique<Character>(benchData());
+        c->state.setAnimation(0, "Idle", true);
+        c->state.setAnimation(1, "Tap", false);
+        for (int q = 0; q < 100; ++q) c->state.addAnimation(1, q % 2 ? "Idle" : "Tap", false, 0);
+        c->state.update(i * 0.1f);   // spread the characters over the animations
+        characters.push_back(std::move(c));
+    }
+    return characters;
+}
+
+void reportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs/tick"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_PoseTwentySkeletons(benchmark::State& state) {
+    auto characters = makeCharacters();
+    const long before = allocations.load();
+    for (auto _ : state) {
+        for (auto& c : characters) {
+            c->state.update(kTick);
+            c->state.apply(c->skeleton);
+            c->skeleton.updateWorldTransform();
+        }
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_PoseTwentySkeletons)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadSkeleton(benchmark::State& state) {
+    const std::string json = skeletonText();
+    const auto atlas = SkeletonAtlas::parse(atlasText(), "bench.atlas");
+    for (auto _ : state) benchmark::DoNotOptimize(SkeletonData::parse(json, atlas, 1, "bench.json"));
+}
+BENCHMARK(BM_LoadSkeleton)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
