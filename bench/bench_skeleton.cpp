@@ -11,9 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HeadlessRenderer.h"
 #include "engine/AnimationState.h"
+#include "engine/SdlRenderer.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonData.h"
+#include "engine/Texture.h"
+#include "skeleton/SkeletonBatch.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -94,9 +98,11 @@ std::shared_ptr<SkeletonData> benchData() {
 }
 
 struct Character {
-    explicit Character(std::shared_ptr<const SkeletonData> data) : skeleton(data), state(data) {}
+    explicit Character(std::shared_ptr<const SkeletonData> data)
+        : skeleton(data), state(data), batch(data->slots().size()) {}
     Skeleton skeleton;
     AnimationState state;
+    SkeletonBatch batch;
 };
 
 std::vector<std::unique_ptr<Character>> makeCharacters() {
@@ -112,6 +118,12 @@ std::vector<std::unique_ptr<Character>> makeCharacters() {
     return characters;
 }
 
+void pose(Character& c) {
+    c.state.update(kTick);
+    c.state.apply(c.skeleton);
+    c.skeleton.updateWorldTransform();
+}
+
 void reportAllocations(benchmark::State& state, long before) {
     state.counters["allocs/tick"] =
         benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
@@ -121,16 +133,64 @@ void BM_PoseTwentySkeletons(benchmark::State& state) {
     auto characters = makeCharacters();
     const long before = allocations.load();
     for (auto _ : state) {
-        for (auto& c : characters) {
-            c->state.update(kTick);
-            c->state.apply(c->skeleton);
-            c->skeleton.updateWorldTransform();
-        }
+        for (auto& c : characters) pose(*c);
         benchmark::ClobberMemory();
     }
     reportAllocations(state, before);
 }
 BENCHMARK(BM_PoseTwentySkeletons)->Unit(benchmark::kMicrosecond);
+
+// What a skeleton costs the CPU to draw: its triangles, handed to a renderer that drops them.
+struct NullRenderer : Renderer {
+    void beginFrame() override {}
+    void endFrame() override {}
+    void drawTriangles(const Texture2D*, const Vertex* vertices, int, const uint16_t*, int, BlendFunc) override {
+        benchmark::DoNotOptimize(vertices);
+    }
+    int createTarget(int, int) override { return 0; }
+    void destroyTarget(int) override {}
+    void pushTarget(int, const Color4B*) override {}
+    void popTarget() override {}
+    bool readPixels(int, std::vector<uint8_t>&, int&, int&) override { return false; }
+    void forgetTexture(const Texture2D*) override {}
+};
+
+RefPtr<Texture2D> pageTexture() {
+    const std::vector<uint8_t> pixels(1024 * 1024 * 4, 200);
+    RefPtr<Texture2D> texture = Texture2D::create();
+    texture->initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8888, 1024, 1024, Size(1024, 1024));
+    return texture;
+}
+
+void drawCharacters(benchmark::State& state, Renderer& renderer, bool finish) {
+    auto characters = makeCharacters();
+    const RefPtr<Texture2D> texture = pageTexture();
+    const std::vector<const Texture2D*> pages = {texture.get()};
+    const long before = allocations.load();
+    for (auto _ : state) {
+        renderer.beginFrame();
+        for (size_t i = 0; i < characters.size(); ++i) {
+            pose(*characters[i]);
+            const AffineTransform place{0.5f, 0, 0, 0.5f, 50.0f + 45 * i, 300};
+            characters[i]->batch.draw(renderer, characters[i]->skeleton, place, {1, 1, 1, 1}, pages);
+        }
+        renderer.endFrame();
+        if (finish) static_cast<SdlRenderer&>(renderer).finish();
+    }
+    reportAllocations(state, before);
+}
+
+void BM_PoseAndBuildTrianglesTwentySkeletons(benchmark::State& state) {
+    NullRenderer renderer;
+    drawCharacters(state, renderer, false);
+}
+BENCHMARK(BM_PoseAndBuildTrianglesTwentySkeletons)->Unit(benchmark::kMicrosecond);
+
+// The same through the headless SDL renderer (software GL), whole frames.
+void BM_PoseAndRenderTwentySkeletonsHeadless(benchmark::State& state) {
+    drawCharacters(state, headlessRenderer(), true);
+}
+BENCHMARK(BM_PoseAndRenderTwentySkeletonsHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSkeleton(benchmark::State& state) {
     const std::string json = skeletonText();

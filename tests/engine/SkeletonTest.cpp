@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessRenderer.h"
 #include "LogCapture.h"
 #include "engine/AnimationState.h"
+#include "engine/SdlRenderer.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonData.h"
+#include "engine/Texture.h"
+#include "skeleton/SkeletonBatch.h"
 
 using namespace engine;
 
@@ -369,6 +373,108 @@ TEST(SkeletonAtlas, BadAtlasesFailWithOneLogLine) {
     LogCapture log;
     EXPECT_EQ(SkeletonData::load(fixturePath("hero.json"), fixturePath("missing.atlas"), 1), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// Keeps what a draw hands over.
+struct RecordingRenderer : Renderer {
+    struct Call {
+        const Texture2D* texture;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        BlendFunc blend;
+    };
+    std::vector<Call> calls;
+
+    void beginFrame() override {}
+    void endFrame() override {}
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount, const uint16_t* indices,
+                       int indexCount, BlendFunc blend) override {
+        calls.push_back({texture, {vertices, vertices + vertexCount}, {indices, indices + indexCount}, blend});
+    }
+    int createTarget(int, int) override { return 0; }
+    void destroyTarget(int) override {}
+    void pushTarget(int, const Color4B*) override {}
+    void popTarget() override {}
+    bool readPixels(int, std::vector<uint8_t>&, int&, int&) override { return false; }
+    void forgetTexture(const Texture2D*) override {}
+};
+
+RefPtr<Texture2D> heroTexture() {
+    Image* image = Image::create();
+    EXPECT_TRUE(image->initWithImageFile(fixturePath("hero.png")));
+    RefPtr<Texture2D> texture = Texture2D::create();
+    EXPECT_TRUE(texture->initWithImage(image));
+    return texture;
+}
+
+void showOnly(Skeleton& skeleton, const char* slotName) {
+    for (SkeletonSlot& slot : skeleton.slots()) {
+        if (slot.name != slotName) slot.attachment = -1;
+    }
+}
+
+TEST(SkeletonBatch, TintsEachQuadAndLeavesOutInvisibleSlots) {
+    LogCapture log;
+    Skeleton skeleton(loadHero());
+    const RefPtr<Texture2D> texture = heroTexture();
+    SkeletonBatch batch(skeleton.slots().size());
+    RecordingRenderer renderer;
+    skeleton.findSlot("glow")->color.a = 0;   // hidden by code: not drawn at all
+    batch.draw(renderer, skeleton, AffineTransform{2, 0, 0, 2, 100, 50}, {1, 1, 1, 0.5f}, {texture.get()});
+
+    ASSERT_EQ(renderer.calls.size(), 1u);   // one page, one call
+    const auto& call = renderer.calls[0];
+    EXPECT_EQ(call.texture, texture.get());
+    ASSERT_EQ(call.vertices.size(), 8u);   // body and arm
+    EXPECT_EQ(call.indices, (std::vector<uint16_t>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
+    // The body's bottom-left corner (-10, 5) through the node's transform.
+    EXPECT_NEAR(call.vertices[0].position.x, 80, 1e-4);
+    EXPECT_NEAR(call.vertices[0].position.y, 60, 1e-4);
+    EXPECT_EQ(call.vertices[0].color, (Color4B{255, 255, 255, 128}));
+    EXPECT_EQ(call.vertices[4].color, (Color4B{255, 128, 0, 128}));   // the arm slot's own colour
+
+    renderer.calls.clear();
+    batch.draw(renderer, skeleton, {}, {1, 1, 1, 1}, {nullptr});   // a page that failed to load
+    EXPECT_TRUE(renderer.calls.empty());
+}
+
+TEST(SkeletonBatch, RotatedAndTrimmedRegionsDrawUpright) {
+    using Rgba = std::array<int, 4>;
+    LogCapture log;
+    SdlRenderer& renderer = headlessRenderer();
+    const RefPtr<Texture2D> texture = heroTexture();
+    const auto data = loadHero();
+    Skeleton arm(data), glow(data);
+    arm.findSlot("arm")->color = {1, 1, 1, 1};
+    showOnly(arm, "arm");
+    showOnly(glow, "glow");
+    glow.findSlot("glow")->color = {1, 1, 1, 1};
+    SkeletonBatch batch(data->slots().size());
+
+    const int target = renderer.createTarget(64, 64);
+    ASSERT_GT(target, 0);
+    const Color4B black{0, 0, 0, 255};
+    renderer.pushTarget(target, &black);
+    batch.draw(renderer, arm, AffineTransform{3, 0, 0, 3, 0, 0}, {1, 1, 1, 1}, {texture.get()});      // x 30-54, y 24-36
+    batch.draw(renderer, glow, AffineTransform{2, 0, 0, 2, 10, -50}, {1, 1, 1, 1}, {texture.get()});  // x 4-16, y 4-16
+    renderer.popTarget();
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(renderer.readPixels(target, rgba, width, height));
+    renderer.destroyTarget(target);
+    auto at = [&](int x, int yUp) {
+        const size_t i = (static_cast<size_t>(height - 1 - yUp) * width + x) * 4;
+        return Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    };
+    auto expectNear = [](const Rgba& actual, const Rgba& expected) {
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], 8) << "channel " << c;
+    };
+    expectNear(at(34, 30), {0, 255, 0, 255});      // the arm's left half is green
+    expectNear(at(50, 30), {0, 0, 255, 255});      // and its right half blue
+    // The glow attachment's own colour has alpha 0.8.
+    expectNear(at(10, 14), {204, 204, 0, 255});     // the glow's top is yellow
+    expectNear(at(10, 6), {204, 204, 204, 255});    // and its bottom white
+    expectNear(at(2, 2), {0, 0, 0, 255});          // the trimmed margin stays empty
 }
 
 } // namespace
