@@ -404,6 +404,7 @@ RefPtr<Texture2D> heroTexture() {
     EXPECT_TRUE(image->initWithImageFile(fixturePath("hero.png")));
     RefPtr<Texture2D> texture = Texture2D::create();
     EXPECT_TRUE(texture->initWithImage(image));
+    AutoreleasePool::instance().clear();   // no director drains it here
     return texture;
 }
 
