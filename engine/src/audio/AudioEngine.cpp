@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "audio/SdlAudioBackend.h"
 #include "audio/SilentAudioBackend.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -20,8 +20,7 @@ float unitVolume(float volume) {
 
 // The full path of a sound, or "" when there is none.
 std::string audioPath(const std::string& file) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error) ? file : std::string();
+    return FileUtils::getInstance()->fullPathForFilename(file);
 }
 
 } // namespace
