@@ -17,7 +17,8 @@ class PhysicsShapeCache {
 public:
     static PhysicsShapeCache* getInstance();
 
-    // False (and one log line) for a missing or malformed file; nothing is added then.
+    // False (and a log line naming the file) for a missing or malformed file; nothing of it
+    // is added then, not even its well-formed bodies.
     bool addShapesWithFile(const std::string& plist);
     // False (and one log line) for an unknown name.
     bool addFixturesToBody(b2Body* body, const std::string& shapeName) const;
