@@ -85,6 +85,18 @@ TEST_F(HostTest, ObjectFromStaticCallHasItsOwnMethods) {
     EXPECT_TRUE(host.callStaticVoidMethod(kActivity, "getAd", kObjectSignature));
 }
 
+TEST_F(HostTest, PlainHandlerAnswersAnObjectCallQuietlyWithNull) {
+    int calls = 0;
+    host.registerStatic(kActivity, "showMore", kObjectSignature, [&](const HostCall&) { ++calls; });
+    host.registerObjectFactory(kActivity, "getAd", kObjectSignature, [](const HostCall&) { return nullptr; });
+    LogCapture log;
+    EXPECT_EQ(host.callStaticObjectMethod(kActivity, "showMore", kObjectSignature), nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(host.callStaticObjectMethod(kActivity, "getAd", kObjectSignature), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST_F(HostTest, ObserverSeesEveryCallAndClearForgetsIt) {
     int observed = 0;
     host.setCallObserver([&](const HostCall&) { ++observed; });

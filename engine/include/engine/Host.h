@@ -64,7 +64,9 @@ public:
     // False (and one log line) when nothing is registered under the three names.
     bool callStaticVoidMethod(const std::string& classPath, const std::string& method, const std::string& signature,
                               const HostArgs& args = {});
-    // Null (and one log line) when nothing is registered or the handler gives nothing.
+    // Null (and one log line) when nothing is registered or a factory gives nothing; a plain
+    // static handler under the three names runs and gives null quietly (the game drops the
+    // objects of most such calls).
     HostObjectPtr callStaticObjectMethod(const std::string& classPath, const std::string& method,
                                          const std::string& signature, const HostArgs& args = {});
 

@@ -67,7 +67,7 @@ bool Host::callStaticVoidMethod(const std::string& classPath, const std::string&
     }
     const StaticEntry entry = *found;
     if (entry.handler) entry.handler(call);
-    if (entry.factory) entry.factory(call);   // a method that gives an object, called for its effect
+    else entry.factory(call);   // a method that gives an object, called for its effect
     return true;
 }
 
@@ -81,8 +81,11 @@ HostObjectPtr Host::callStaticObjectMethod(const std::string& classPath, const s
         return nullptr;
     }
     const StaticEntry entry = *found;
-    if (entry.handler) entry.handler(call);
-    HostObjectPtr object = entry.factory ? entry.factory(call) : nullptr;
+    if (entry.handler) {
+        entry.handler(call);
+        return nullptr;
+    }
+    HostObjectPtr object = entry.factory(call);
     if (!object) {
         log(LogPriority::Debug, "Host", "host method %s.%s %s gave no object", classPath.c_str(), method.c_str(),
             signature.c_str());
