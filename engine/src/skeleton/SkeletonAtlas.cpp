@@ -1,6 +1,5 @@
 #include "engine/SkeletonAtlas.h"
 
-#include <optional>
 #include <string>
 
 #include "engine/Log.h"
@@ -11,6 +10,15 @@ namespace {
 
 using text::parseList;
 using text::trim;
+
+// Reads exactly as many comma-separated numbers as there are fields.
+template <class T, size_t N>
+bool numbers(std::string_view value, T* const (&fields)[N]) {
+    T read[N] = {};
+    if (!parseList(value, read, static_cast<int>(N))) return false;
+    for (size_t i = 0; i < N; ++i) *fields[i] = read[i];
+    return true;
+}
 
 struct AtlasReader {
     std::vector<AtlasPage> pages;
@@ -26,10 +34,9 @@ struct AtlasReader {
 
     bool pageProperty(std::string_view key, std::string_view value) {
         if (key != "size") return true;   // format, filter, repeat and the like do not change the layout
-        int size[2] = {};
-        if (!parseList(value, size, 2) || size[0] <= 0 || size[1] <= 0) return fail("bad page size");
-        pages.back().width = size[0];
-        pages.back().height = size[1];
+        AtlasPage& page = pages.back();
+        if (!numbers(value, {&page.width, &page.height}) || page.width <= 0 || page.height <= 0)
+            return fail("bad page size");
         return true;
     }
 
@@ -42,56 +49,19 @@ struct AtlasReader {
 
     bool regionProperty(std::string_view key, std::string_view value) {
         AtlasRegion& r = regions.back();
+        const std::string bad = "bad " + std::string(key);
         if (key == "rotate") return readRotate(value, r);
-        if (key == "xy") {
-            int xy[2] = {};
-            if (!parseList(value, xy, 2)) return fail("bad xy");
-            r.x = xy[0];
-            r.y = xy[1];
-            return true;
-        }
-        if (key == "size") {
-            int wh[2] = {};
-            if (!parseList(value, wh, 2)) return fail("bad size");
-            r.width = wh[0];
-            r.height = wh[1];
+        if (key == "xy") return numbers(value, {&r.x, &r.y}) || fail(bad);
+        if (key == "size" || key == "bounds") {
             regionHasBounds = true;
-            return true;
+            if (key == "size") return numbers(value, {&r.width, &r.height}) || fail(bad);
+            return numbers(value, {&r.x, &r.y, &r.width, &r.height}) || fail(bad);
         }
-        if (key == "bounds") {
-            int b[4] = {};
-            if (!parseList(value, b, 4)) return fail("bad bounds");
-            r.x = b[0];
-            r.y = b[1];
-            r.width = b[2];
-            r.height = b[3];
-            regionHasBounds = true;
-            return true;
-        }
-        if (key == "orig") {
-            float wh[2] = {};
-            if (!parseList(value, wh, 2)) return fail("bad orig");
-            r.originalWidth = wh[0];
-            r.originalHeight = wh[1];
-            return true;
-        }
-        if (key == "offset") {
-            float xy[2] = {};
-            if (!parseList(value, xy, 2)) return fail("bad offset");
-            r.offsetX = xy[0];
-            r.offsetY = xy[1];
-            return true;
-        }
-        if (key == "offsets") {
-            float o[4] = {};
-            if (!parseList(value, o, 4)) return fail("bad offsets");
-            r.offsetX = o[0];
-            r.offsetY = o[1];
-            r.originalWidth = o[2];
-            r.originalHeight = o[3];
-            return true;
-        }
-        if (key == "index") return text::parseInt(value, r.index) || fail("bad index");
+        if (key == "orig") return numbers(value, {&r.originalWidth, &r.originalHeight}) || fail(bad);
+        if (key == "offset") return numbers(value, {&r.offsetX, &r.offsetY}) || fail(bad);
+        if (key == "offsets")
+            return numbers(value, {&r.offsetX, &r.offsetY, &r.originalWidth, &r.originalHeight}) || fail(bad);
+        if (key == "index") return text::parseInt(value, r.index) || fail(bad);
         return true;   // split, pad: nine-patch data this runtime does not draw
     }
 

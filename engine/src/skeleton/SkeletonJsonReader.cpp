@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 
@@ -36,6 +37,13 @@ std::string string(const Json& object, const char* key, const std::string& fallb
     return value->get<std::string>();
 }
 
+bool flag(const Json& object, const char* key, bool fallback, const std::string& where) {
+    const Json* value = member(object, key);
+    if (!value) return fallback;
+    if (!value->is_boolean()) throw LoadError(where + ": " + inQuotes(key) + " is not true or false");
+    return value->get<bool>();
+}
+
 const Json& objectOf(const Json& value, const std::string& where) {
     if (!value.is_object()) throw LoadError(where + " is not an object");
     return value;
@@ -45,6 +53,23 @@ const Json& arrayOf(const Json& value, const std::string& where) {
     if (!value.is_array()) throw LoadError(where + " is not a list");
     return value;
 }
+
+// Bones and slots are found by name, so each must have one.
+std::string nameOf(const Json& map, const char* what) {
+    objectOf(map, what);
+    std::string name = string(map, "name", "", what);
+    if (name.empty()) throw LoadError(std::string(what) + " has no name");
+    return name;
+}
+
+struct TimelineName {
+    const char* name;
+    Timeline::Kind kind;
+};
+constexpr TimelineName kBoneTimelines[] = {
+    {"rotate", Timeline::Kind::Rotate}, {"translate", Timeline::Kind::Translate}, {"scale", Timeline::Kind::Scale}};
+constexpr TimelineName kSlotTimelines[] = {
+    {"color", Timeline::Kind::Color}, {"rgba", Timeline::Kind::Color}, {"attachment", Timeline::Kind::Attachment}};
 
 // "rrggbbaa", or "rrggbb" for an opaque colour.
 Color4F parseColor(const std::string& hex, const std::string& where) {
@@ -176,10 +201,8 @@ void SkeletonJsonReader::readBones(const Json& root) {
     const Json* bones = member(root, "bones");
     if (!bones) throw LoadError("no bones");
     for (const Json& map : arrayOf(*bones, "\"bones\"")) {
-        objectOf(map, "a bone");
         BoneData bone;
-        bone.name = string(map, "name", "", "a bone");
-        if (bone.name.empty()) throw LoadError("a bone has no name");
+        bone.name = nameOf(map, "a bone");
         const std::string where = "bone " + inQuotes(bone.name);
         const std::string parent = string(map, "parent", "", where);
         if (!parent.empty()) {
@@ -194,8 +217,8 @@ void SkeletonJsonReader::readBones(const Json& root) {
         bone.scaleY = number(map, "scaleY", 1, where);
         bone.shearX = number(map, "shearX", 0, where);
         bone.shearY = number(map, "shearY", 0, where);
-        if (string(map, "transform", "normal", where) != "normal" || member(map, "inheritRotation") ||
-            member(map, "inheritScale"))
+        if (string(map, "transform", "normal", where) != "normal" || !flag(map, "inheritRotation", true, where) ||
+            !flag(map, "inheritScale", true, where))
             skip("bone inheritance modes");
         out_.bones_.push_back(std::move(bone));
     }
@@ -206,10 +229,8 @@ void SkeletonJsonReader::readSlots(const Json& root) {
     const Json* slots = member(root, "slots");
     if (!slots) return;
     for (const Json& map : arrayOf(*slots, "\"slots\"")) {
-        objectOf(map, "a slot");
         SlotData slot;
-        slot.name = string(map, "name", "", "a slot");
-        if (slot.name.empty()) throw LoadError("a slot has no name");
+        slot.name = nameOf(map, "a slot");
         const std::string where = "slot " + inQuotes(slot.name);
         const std::string bone = string(map, "bone", "", where);
         slot.bone = out_.findBone(bone);
@@ -294,37 +315,26 @@ AnimationClip SkeletonJsonReader::readAnimation(const std::string& name, const J
     AnimationClip clip;
     clip.name = name;
     for (const auto& [kind, timelines] : objectOf(map, "animation " + inQuotes(name)).items()) {
-        if (kind == "bones") readBoneTimelines(clip, timelines);
-        else if (kind == "slots") readSlotTimelines(clip, timelines);
+        if (kind == "bones" || kind == "slots") readTimelines(clip, timelines, kind == "bones");
         else skip(kind + " timelines");
         clip.duration = std::max(clip.duration, lastKeyTime(timelines));
     }
     return clip;
 }
 
-void SkeletonJsonReader::readBoneTimelines(AnimationClip& clip, const Json& bones) {
-    for (const auto& [boneName, timelines] : objectOf(bones, "bone timelines").items()) {
-        const int bone = out_.findBone(boneName);
-        const std::string where = "timelines of bone " + inQuotes(boneName);
-        if (bone < 0) throw LoadError(where + ": no such bone");
+void SkeletonJsonReader::readTimelines(AnimationClip& clip, const Json& targets, bool bones) {
+    const char* what = bones ? "bone" : "slot";
+    const std::span<const TimelineName> known = bones ? std::span<const TimelineName>(kBoneTimelines)
+                                                      : std::span<const TimelineName>(kSlotTimelines);
+    for (const auto& [targetName, timelines] : objectOf(targets, std::string(what) + " timelines").items()) {
+        const int target = bones ? out_.findBone(targetName) : out_.findSlot(targetName);
+        const std::string where = std::string("timelines of ") + what + " " + inQuotes(targetName);
+        if (target < 0) throw LoadError(where + ": no such " + what);
         for (const auto& [kind, keys] : objectOf(timelines, where).items()) {
-            if (kind == "rotate") clip.timelines.push_back(readKeys(Timeline::Kind::Rotate, bone, keys, where));
-            else if (kind == "translate") clip.timelines.push_back(readKeys(Timeline::Kind::Translate, bone, keys, where));
-            else if (kind == "scale") clip.timelines.push_back(readKeys(Timeline::Kind::Scale, bone, keys, where));
-            else skip("bone " + kind + " timelines");
-        }
-    }
-}
-
-void SkeletonJsonReader::readSlotTimelines(AnimationClip& clip, const Json& slots) {
-    for (const auto& [slotName, timelines] : objectOf(slots, "slot timelines").items()) {
-        const int slot = out_.findSlot(slotName);
-        const std::string where = "timelines of slot " + inQuotes(slotName);
-        if (slot < 0) throw LoadError(where + ": no such slot");
-        for (const auto& [kind, keys] : objectOf(timelines, where).items()) {
-            if (kind == "color" || kind == "rgba") clip.timelines.push_back(readKeys(Timeline::Kind::Color, slot, keys, where));
-            else if (kind == "attachment") clip.timelines.push_back(readKeys(Timeline::Kind::Attachment, slot, keys, where));
-            else skip("slot " + kind + " timelines");
+            const auto found =
+                std::find_if(known.begin(), known.end(), [&](const TimelineName& t) { return kind == t.name; });
+            if (found == known.end()) skip(std::string(what) + " " + kind + " timelines");
+            else clip.timelines.push_back(readKeys(found->kind, target, keys, where));
         }
     }
 }

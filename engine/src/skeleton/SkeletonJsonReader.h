@@ -27,8 +27,8 @@ private:
     void readAttachment(int slot, const std::string& key, const SkeletonJson& map);
     void readAnimations(const SkeletonJson& root);
     AnimationClip readAnimation(const std::string& name, const SkeletonJson& map);
-    void readBoneTimelines(AnimationClip& clip, const SkeletonJson& bones);
-    void readSlotTimelines(AnimationClip& clip, const SkeletonJson& slots);
+    // Bone timelines when `bones`, else slot timelines.
+    void readTimelines(AnimationClip& clip, const SkeletonJson& targets, bool bones);
     Timeline readKeys(Timeline::Kind kind, int target, const SkeletonJson& keys, const std::string& where);
     void readCurve(Timeline& timeline, const SkeletonJson& key, const std::string& where);
     void skip(const std::string& what);
