@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HeadlessRenderer.h"
+#include "RecordingRenderer.h"
 #include "engine/AnimationState.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Skeleton.h"
@@ -140,21 +141,6 @@ void BM_PoseTwentySkeletons(benchmark::State& state) {
 }
 BENCHMARK(BM_PoseTwentySkeletons)->Unit(benchmark::kMicrosecond);
 
-// What a skeleton costs the CPU to draw: its triangles, handed to a renderer that drops them.
-struct NullRenderer : Renderer {
-    void beginFrame() override {}
-    void endFrame() override {}
-    void drawTriangles(const Texture2D*, const Vertex* vertices, int, const uint16_t*, int, BlendFunc) override {
-        benchmark::DoNotOptimize(vertices);
-    }
-    int createTarget(int, int) override { return 0; }
-    void destroyTarget(int) override {}
-    void pushTarget(int, const Color4B*) override {}
-    void popTarget() override {}
-    bool readPixels(int, std::vector<uint8_t>&, int&, int&) override { return false; }
-    void forgetTexture(const Texture2D*) override {}
-};
-
 RefPtr<Texture2D> pageTexture() {
     const std::vector<uint8_t> pixels(1024 * 1024 * 4, 200);
     RefPtr<Texture2D> texture = Texture2D::create();
@@ -181,7 +167,9 @@ void drawCharacters(benchmark::State& state, Renderer& renderer, bool finish) {
 }
 
 void BM_PoseAndBuildTrianglesTwentySkeletons(benchmark::State& state) {
-    NullRenderer renderer;
+    // What a skeleton costs the CPU to draw: its triangles, handed to a renderer that drops them.
+    RecordingRenderer renderer;
+    renderer.keep = false;
     drawCharacters(state, renderer, false);
 }
 BENCHMARK(BM_PoseAndBuildTrianglesTwentySkeletons)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 
 #include "HeadlessRenderer.h"
 #include "LogCapture.h"
+#include "RecordingRenderer.h"
 #include "engine/AnimationState.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Skeleton.h"
@@ -374,30 +375,6 @@ TEST(SkeletonAtlas, BadAtlasesFailWithOneLogLine) {
     EXPECT_EQ(SkeletonData::load(fixturePath("hero.json"), fixturePath("missing.atlas"), 1), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
 }
-
-// Keeps what a draw hands over.
-struct RecordingRenderer : Renderer {
-    struct Call {
-        const Texture2D* texture;
-        std::vector<Vertex> vertices;
-        std::vector<uint16_t> indices;
-        BlendFunc blend;
-    };
-    std::vector<Call> calls;
-
-    void beginFrame() override {}
-    void endFrame() override {}
-    void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount, const uint16_t* indices,
-                       int indexCount, BlendFunc blend) override {
-        calls.push_back({texture, {vertices, vertices + vertexCount}, {indices, indices + indexCount}, blend});
-    }
-    int createTarget(int, int) override { return 0; }
-    void destroyTarget(int) override {}
-    void pushTarget(int, const Color4B*) override {}
-    void popTarget() override {}
-    bool readPixels(int, std::vector<uint8_t>&, int&, int&) override { return false; }
-    void forgetTexture(const Texture2D*) override {}
-};
 
 RefPtr<Texture2D> heroTexture() {
     Image* image = Image::create();
