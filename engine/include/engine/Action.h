@@ -39,16 +39,26 @@ protected:
     Node* originalTarget_ = nullptr;
     Node* target_ = nullptr;
     int tag_ = kActionTagInvalid;
+
+private:
+    friend class ActionManager;
+    bool inManager_ = false;   // guards against running one action object twice
 };
 
 // An action with a duration.
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
-    void setDuration(float duration) { duration_ = duration; }
+    void setDuration(float duration);
+    // The duration as the decimal the caller wrote (0.2f counts as 0.2 s, not 0.2000000030 s),
+    // so that frame counts come out exact.
+    double getDurationSeconds() const { return seconds_; }
+    // Time left over by the step that finished this action; sequences carry it into the next.
+    virtual double getOvershoot() const { return 0; }
 
 protected:
     float duration_ = 0;
+    double seconds_ = 0;
 };
 
 // The base for timed actions, the game's own included: initWithDuration, then the engine calls
@@ -61,11 +71,11 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     float getElapsed() const { return static_cast<float>(elapsed_); }
-    // Time left over by the step that finished this action; sequences carry it into the next.
-    double getOvershoot() const;
+    double getOvershoot() const override { return overshoot_; }
 
 protected:
     double elapsed_ = 0;
+    double overshoot_ = 0;
     bool firstTick_ = true;
     bool done_ = false;
 };
@@ -96,11 +106,20 @@ public:
     size_t getActionCount() const;
 
 private:
-    struct Entry;
-    std::vector<Entry> entries_;
-    bool updating_ = false;
-    bool needsCompact_ = false;
+    struct Entry {
+        Action* action;   // retained
+        Node* target;     // borrowed: a node removes its actions when it goes away
+        bool paused;
+        bool removed;
+    };
+    void markRemoved(Entry& entry);
     void compact();
+
+    std::vector<Entry> entries_;
+    std::vector<Action*> releasing_;
+    bool updating_ = false;
+    bool compacting_ = false;
+    bool needsCompact_ = false;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <new>
+
 #include "engine/Action.h"
 
 namespace engine {
@@ -17,6 +19,18 @@ public:
 protected:
     bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const = 0;
+    // create() of each kind: null (and one log line) for a null inner action.
+    template <class T>
+    static T* createEase(ActionInterval* action) {
+        T* ease = new (std::nothrow) T();
+        if (!ease) return nullptr;
+        if (!ease->initWithAction(action)) {
+            delete ease;
+            return nullptr;
+        }
+        ease->autorelease();
+        return ease;
+    }
     ActionInterval* inner_ = nullptr;   // retained
 };
 

@@ -24,8 +24,9 @@ class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* createWithArray(const std::vector<FiniteTimeAction*>& actions);
+    // A trailing null ends the list, as in the older calling style.
     template <class... A>
-    static Sequence* create(FiniteTimeAction* first, A*... rest) {
+    static Sequence* create(FiniteTimeAction* first, A... rest) {
         return create({first, static_cast<FiniteTimeAction*>(rest)...});
     }
     ~Sequence() override;
@@ -36,10 +37,14 @@ public:
     bool isDone() const override;
 
 private:
+    bool initWithArray(const std::vector<FiniteTimeAction*>& actions);
+    void advance(double dt);
+
     std::vector<FiniteTimeAction*> actions_;   // retained
     size_t current_ = 0;
     bool currentStarted_ = false;
     bool finished_ = false;
+    double progress_ = 0;   // time reached through update(t), when an ease drives it
 };
 
 // Runs its parts together; it lasts as long as its longest part.
@@ -47,18 +52,26 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* createWithArray(const std::vector<FiniteTimeAction*>& actions);
+    // A trailing null ends the list, as in the older calling style.
     template <class... A>
-    static Spawn* create(FiniteTimeAction* first, A*... rest) {
+    static Spawn* create(FiniteTimeAction* first, A... rest) {
         return create({first, static_cast<FiniteTimeAction*>(rest)...});
     }
     ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void step(float dt) override;
     void update(float t) override;
+    bool isDone() const override;
 
 private:
+    bool initWithArray(const std::vector<FiniteTimeAction*>& actions);
+    void advance(double dt);
+
     std::vector<FiniteTimeAction*> actions_;   // retained
     std::vector<bool> stopped_;
+    bool finished_ = false;
+    double progress_ = 0;
 };
 
 // Runs its inner action `times` times (0 ends at once).
@@ -73,10 +86,14 @@ public:
     bool isDone() const override;
 
 private:
+    void advance(double dt);
+
     FiniteTimeAction* inner_ = nullptr;   // retained
     unsigned times_ = 0;
     unsigned total_ = 0;
     bool innerRunning_ = false;
+    bool finished_ = false;
+    double progress_ = 0;
 };
 
 // Runs its inner action again and again; a zero-length body runs at most once per tick.
@@ -103,6 +120,7 @@ protected:
     Vec2 delta_;
     Vec2 start_;
     Vec2 previous_;
+    bool stacks_ = true;   // the To kinds are absolute
 };
 
 class MoveTo : public MoveBy {
@@ -126,6 +144,7 @@ protected:
     int jumps_ = 1;
     Vec2 start_;
     Vec2 previous_;
+    bool stacks_ = true;
 };
 
 class JumpTo : public JumpBy {
@@ -153,6 +172,7 @@ protected:
     BezierConfig config_;
     Vec2 start_;
     Vec2 previous_;
+    bool stacks_ = true;
 };
 
 class BezierTo : public BezierBy {

@@ -51,6 +51,10 @@ public:
     void performOnMainThread(std::function<void()> fn);
 
     void tick(double dt);
+    // Called every tick after the actions and timers, even while paused (the audio engine ends
+    // finished effects here). Returns an id for removeFrameHook.
+    int addFrameHook(std::function<void(double)> hook);
+    void removeFrameHook(int id);
     double getTotalTime() const { return totalTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 
@@ -61,14 +65,24 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
 
-    // Ends the running scene (exit and cleanup) and forgets everything: tests and shutdown.
+    // Ends the running scene (exit and cleanup) and forgets everything: pending scene change,
+    // timers, actions, listeners, queued functions, frame hooks; dispatch on, not paused, pool
+    // drained, surface back to 1024 x 768 without a design resolution. Tests and shutdown.
     void reset();
 
 private:
     Director();
     ~Director();
+    struct FrameHook {
+        int id;
+        std::function<void(double)> fn;
+        bool removed;
+    };
     void switchScene();
     void drawScene();
+    void runMainThreadQueue();
+    void runFrameHooks(double dt);
+    static void endScene(Scene* scene);
 
     Size surfaceSize_{1024, 768};
     Size designSize_;
@@ -86,6 +100,9 @@ private:
     std::mutex mainThreadMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;
     std::vector<std::function<void()>> mainThreadRunning_;
+    std::vector<FrameHook> frameHooks_;
+    int nextFrameHookId_ = 1;
+    bool runningFrameHooks_ = false;
 };
 
 // Message box of the platform: logged and recorded (no modal window here).

@@ -90,9 +90,7 @@ public:
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
 private:
-    friend class EventDispatcher;
     bool swallow_ = false;
-    std::vector<int> claimed_;   // ids of touches this listener claimed
 };
 
 class EventListenerKeyboard : public EventListener {

@@ -39,15 +39,33 @@ public:
     size_t getListenerCount() const;
 
 private:
-    struct ActiveTouch;
+    struct ActiveTouch {
+        Touch* touch;                                      // retained
+        std::vector<EventListenerTouchOneByOne*> claimers;   // retained, in claim order
+    };
+    enum class TouchPhase { Moved, Ended, Cancelled };
+    using KeyCallback = std::function<void(KeyCode, Event*)>;
+
+    void addListener(EventListener* listener, Node* node, int fixedPriority);
     void cancelAllTouches();
     bool inputBlocked() const;
+    bool isLive(const EventListener* listener) const;
+    // The listeners of a type that may get input now, in the order they are asked.
+    void collectListeners(EventListener::Type type, std::vector<EventListener*>& out);
+    ActiveTouch* findTouch(int id);
+    void dispatchTouchPhase(int id, Vec2 viewLocation, TouchPhase phase);
+    void dispatchKey(KeyCode key, KeyCallback EventListenerKeyboard::*callback);
+    void releaseTouch(ActiveTouch* active);
+    void endDispatch();
+    void compact();
 
     bool enabled_ = true;
     std::vector<EventListener*> listeners_;   // retained
     std::vector<ActiveTouch*> touches_;
     uint64_t nextOrder_ = 1;
+    uint64_t walkStamp_ = 0;
     int dispatching_ = 0;
+    bool needsCompact_ = false;
 };
 
 } // namespace engine

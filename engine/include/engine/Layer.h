@@ -25,11 +25,13 @@ public:
     virtual void onKeyReleased(KeyCode key, Event* event);
 
     void onEnter() override;
+    void cleanup() override;
 
 protected:
     bool scalesAboutCentre() const override { return true; }
 
 private:
+    void dropKeypadListener();
     bool touchEnabled_ = false;
     EventListenerKeyboard* keypadListener_ = nullptr;
 };

@@ -191,6 +191,14 @@ protected:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     bool childrenNeedSort_ = false;
+
+private:
+    friend class EventDispatcher;
+    void insertChild(Node* child);
+    Vec2 anchorInPoints() const;
+    // Where the node came in the last touch dispatch's walk of the running scene.
+    uint64_t eventStamp_ = 0;
+    uint64_t eventOrder_ = 0;
 };
 
 } // namespace engine

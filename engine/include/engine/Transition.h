@@ -31,6 +31,12 @@ protected:
     Scene* inScene_ = nullptr;    // retained
     Scene* outScene_ = nullptr;   // retained
     float duration_ = 0;
+
+private:
+    friend class Director;
+    // The director hands over the scene that was running when the transition starts.
+    void setOutScene(Scene* scene);
+    bool finishRequested_ = false;
 };
 
 } // namespace engine

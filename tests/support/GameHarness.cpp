@@ -1,0 +1,64 @@
+#include "GameHarness.h"
+
+#include <cmath>
+
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+} // namespace
+
+GameHarness::GameHarness(uint64_t seed) {
+    Director::getInstance()->reset();
+    seedRandom(seed);
+}
+
+GameHarness::~GameHarness() { Director::getInstance()->reset(); }
+
+int GameHarness::ticksFor(double seconds) { return static_cast<int>(std::lround(seconds / kTick)); }
+
+void GameHarness::advance(double seconds) { ticks(ticksFor(seconds)); }
+
+void GameHarness::ticks(int count) {
+    for (int i = 0; i < count; ++i) Director::getInstance()->tick(kTick);
+}
+
+void GameHarness::touchDown(Vec2 design) { dispatcher().handleTouchBegan(kTouchId, convertToUI(design)); }
+
+void GameHarness::touchMove(Vec2 design) { dispatcher().handleTouchMoved(kTouchId, convertToUI(design)); }
+
+void GameHarness::touchUp(Vec2 design) { dispatcher().handleTouchEnded(kTouchId, convertToUI(design)); }
+
+void GameHarness::tap(Vec2 design) {
+    touchDown(design);
+    touchUp(design);
+}
+
+void GameHarness::drag(Vec2 from, Vec2 to, double seconds) {
+    touchDown(from);
+    const int steps = std::max(1, ticksFor(seconds));
+    for (int i = 1; i <= steps; ++i) {
+        ticks(1);
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove(from + (to - from) * f);
+    }
+    touchUp(to);
+}
+
+void GameHarness::backKey() { dispatcher().handleKeyReleased(KeyCode::Back); }
+
+Scene* GameHarness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+Scene* GameHarness::runScene(Scene* scene) {
+    if (!scene) scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    return scene;
+}
+
+uint64_t GameHarness::currentTick() { return Director::getInstance()->getTotalFrames() + 1; }

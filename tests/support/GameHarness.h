@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "LogCapture.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Scene;
+}
+
+// Drives the engine the way the host does: fixed 1/60 s ticks, touches in design points,
+// the back key. Each test gets a fresh director and a seeded random source.
+class GameHarness {
+public:
+    static constexpr double kTick = 1.0 / 60.0;
+
+    explicit GameHarness(uint64_t seed = 1);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Whole ticks: advance(1.0) is 60 ticks.
+    void advance(double seconds);
+    void ticks(int count);
+
+    // Inside a tick: its number, counting from 1 after the harness reset the director.
+    static uint64_t currentTick();
+
+    // Design points (y up), delivered as surface pixels (y down) through the exact fit.
+    void touchDown(engine::Vec2 design);
+    void touchMove(engine::Vec2 design);
+    void touchUp(engine::Vec2 design);
+    void tap(engine::Vec2 design);
+    // Down at `from`, one move per tick along the line, up at `to`.
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
+    void backKey();
+
+    // Runs `scene` (a new empty one when null) as the first scene and returns it.
+    engine::Scene* runScene(engine::Scene* scene = nullptr);
+    engine::Scene* runningScene() const;
+    const LogCapture& log() const { return log_; }
+    LogCapture& log() { return log_; }
+
+private:
+    static int ticksFor(double seconds);
+    static constexpr int kTouchId = 0;
+    LogCapture log_;
+};
