@@ -11,10 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameHarness.h"
 #include "HeadlessRenderer.h"
 #include "RecordingRenderer.h"
+#include "TempDir.h"
 #include "engine/AnimationState.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonData.h"
 #include "engine/Texture.h"
@@ -179,6 +184,44 @@ void BM_PoseAndRenderTwentySkeletonsHeadless(benchmark::State& state) {
     drawCharacters(state, headlessRenderer(), true);
 }
 BENCHMARK(BM_PoseAndRenderTwentySkeletonsHeadless)->Unit(benchmark::kMicrosecond);
+
+// The whole tick as the game has it: twenty skeleton nodes in a running scene, each advanced by
+// its own per-frame update and drawn by the director's visit.
+void BM_DirectorTickTwentySkeletonNodes(benchmark::State& state) {
+    const TempDir dir;
+    dir.write("bench.json", skeletonText());
+    dir.write("bench.atlas", atlasText());
+    {
+        const std::vector<uint8_t> pixels(1024 * 1024 * 4, 200);
+        RefPtr<Image> image = Image::create();
+        image->initWithRawData(pixels.data(), 1024, 1024);
+        image->saveToFile(dir.file("bench.png"));
+    }
+    GameHarness harness;
+    harness.log().clear();
+    Scene* scene = harness.runScene();
+    for (int i = 0; i < kSkeletons; ++i) {
+        SkeletonAnimation* node = SkeletonAnimation::createWithFile(dir.file("bench.json"), dir.file("bench.atlas"), 1);
+        node->setPosition(50.0f + 45 * i, 300);
+        node->setScale(0.5f);
+        node->setAnimation(0, "Idle", true);
+        node->setAnimation(1, "Tap", false);
+        for (int q = 0; q < 100; ++q) node->addAnimation(1, q % 2 ? "Idle" : "Tap", false, 0);
+        scene->addChild(node);
+    }
+    RecordingRenderer renderer;
+    renderer.keep = false;
+    Director::getInstance()->setRenderer(&renderer);
+    harness.ticks(2);
+    renderer.drawCount = 0;
+    const long before = allocations.load();
+    for (auto _ : state) harness.ticks(1);
+    reportAllocations(state, before);
+    state.counters["draws/tick"] =
+        benchmark::Counter(static_cast<double>(renderer.drawCount), benchmark::Counter::kAvgIterations);
+    Director::getInstance()->setRenderer(nullptr);
+}
+BENCHMARK(BM_DirectorTickTwentySkeletonNodes)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSkeleton(benchmark::State& state) {
     const std::string json = skeletonText();
