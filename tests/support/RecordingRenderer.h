@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "CountingRenderer.h"
 
 // A renderer that keeps the triangles it is handed, for tests that look at what a node draws
 // rather than at pixels. With `keep` off it only counts calls (benchmarks: no allocation).
-class RecordingRenderer : public engine::Renderer {
+class RecordingRenderer : public CountingRenderer {
 public:
     struct Call {
         const engine::Texture2D* texture = nullptr;
@@ -20,14 +20,6 @@ public:
     bool keep = true;
     long drawCount = 0;
 
-    void beginFrame() override {}
-    void endFrame() override {}
     void drawTriangles(const engine::Texture2D* texture, const engine::Vertex* vertices, int vertexCount,
                        const uint16_t* indices, int indexCount, engine::BlendFunc blend) override;
-    int createTarget(int, int) override { return 0; }
-    void destroyTarget(int) override {}
-    void pushTarget(int, const engine::Color4B*) override {}
-    void popTarget() override {}
-    bool readPixels(int, std::vector<uint8_t>&, int&, int&) override { return false; }
-    void forgetTexture(const engine::Texture2D*) override {}
 };
