@@ -22,29 +22,6 @@ T* make(float duration, const char* what) {
     return action;
 }
 
-// Drops nulls from a list of steps; a trailing null is the old list terminator and says nothing.
-std::vector<FiniteTimeAction*> checkedSteps(const std::vector<FiniteTimeAction*>& actions, const char* what) {
-    std::vector<FiniteTimeAction*> steps;
-    for (size_t i = 0; i < actions.size(); ++i) {
-        if (actions[i]) {
-            steps.push_back(actions[i]);
-        } else if (i + 1 != actions.size()) {
-            log(LogPriority::Warn, kTag, "%s: null action in the list, skipped", what);
-        }
-    }
-    return steps;
-}
-
-// Drives a step-driven action from update(t): moves it forward to the time t names.
-// Eases may ask for earlier times; composite actions cannot go back, so those are ignored.
-double forwardDelta(float t, double duration, double& progress) {
-    const double goal = t >= 1 ? duration : std::max(0.0, static_cast<double>(t)) * duration;
-    const double delta = goal - progress;
-    if (delta < 0) return -1;
-    progress = goal;
-    return delta;
-}
-
 uint8_t clampByte(float value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
 } // namespace
@@ -52,6 +29,62 @@ uint8_t clampByte(float value) { return static_cast<uint8_t>(std::clamp(std::lro
 // ---- DelayTime ----
 
 DelayTime* DelayTime::create(float duration) { return make<DelayTime>(duration, "DelayTime"); }
+
+// ---- CompositeAction ----
+
+CompositeAction::~CompositeAction() {
+    for (FiniteTimeAction* part : parts_) part->release();
+}
+
+void CompositeAction::initWithParts(const std::vector<FiniteTimeAction*>& parts, Length length, const char* what) {
+    double seconds = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        FiniteTimeAction* part = parts[i];
+        if (!part) {
+            // A trailing null is the old list terminator and says nothing.
+            if (i + 1 != parts.size()) log(LogPriority::Warn, kTag, "%s: null action in the list, skipped", what);
+            continue;
+        }
+        part->retain();
+        parts_.push_back(part);
+        const double d = part->getDurationSeconds();
+        seconds = length == Length::Sum ? seconds + d : std::max(seconds, d);
+    }
+    initWithDuration(static_cast<float>(seconds));
+    seconds_ = seconds;
+}
+
+void CompositeAction::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    finished_ = false;
+    progress_ = 0;
+}
+
+void CompositeAction::step(float dt) {
+    if (!finished_) advance(dt);
+}
+
+void CompositeAction::update(float t) {
+    if (finished_) return;
+    const double goal = t >= 1 ? seconds_ : std::max(0.0, static_cast<double>(t)) * seconds_;
+    if (goal < progress_) return;
+    const double delta = goal - progress_;
+    progress_ = goal;
+    advance(delta);
+}
+
+void CompositeAction::finish(double overshoot) {
+    finished_ = true;
+    done_ = true;
+    overshoot_ = overshoot;
+}
+
+void CompositeAction::stop() {
+    const bool wasRunning = !finished_;
+    finished_ = true;
+    if (wasRunning) stopInner();
+    ActionInterval::stop();
+}
 
 // ---- Sequence ----
 
@@ -62,39 +95,21 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new (std::nothrow) Sequence();
     if (!sequence) return nullptr;
-    sequence->initWithArray(checkedSteps(actions, "Sequence"));
+    sequence->initWithParts(actions, Length::Sum, "Sequence");
     sequence->autorelease();
     return sequence;
 }
 
-bool Sequence::initWithArray(const std::vector<FiniteTimeAction*>& actions) {
-    actions_ = actions;
-    double total = 0;
-    for (FiniteTimeAction* action : actions_) {
-        action->retain();
-        total += action->getDurationSeconds();
-    }
-    initWithDuration(static_cast<float>(total));
-    seconds_ = total;
-    return true;
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : actions_) action->release();
-}
-
 void Sequence::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    CompositeAction::startWithTarget(target);
     current_ = 0;
     currentStarted_ = false;
-    finished_ = false;
-    progress_ = 0;
 }
 
 void Sequence::advance(double dt) {
     double remaining = dt;
-    while (!finished_ && current_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[current_];
+    while (!finished_ && current_ < parts_.size()) {
+        FiniteTimeAction* action = parts_[current_];
         if (!currentStarted_) {
             currentStarted_ = true;
             action->startWithTarget(target_);
@@ -108,32 +123,13 @@ void Sequence::advance(double dt) {
         action->stop();
         if (finished_) return;
     }
-    if (finished_) return;
-    finished_ = true;
-    done_ = true;
-    overshoot_ = remaining;
+    if (!finished_) finish(remaining);
 }
 
-void Sequence::step(float dt) {
-    if (finished_) return;
-    advance(dt);
-}
-
-void Sequence::update(float t) {
-    const double delta = forwardDelta(t, seconds_, progress_);
-    if (delta >= 0 && !finished_) advance(delta);
-}
-
-bool Sequence::isDone() const { return finished_; }
-
-void Sequence::stop() {
-    const bool wasRunning = !finished_;
-    finished_ = true;
-    if (wasRunning && currentStarted_ && current_ < actions_.size()) {
-        currentStarted_ = false;
-        actions_[current_]->stop();
-    }
-    ActionInterval::stop();
+void Sequence::stopInner() {
+    if (!currentStarted_ || current_ >= parts_.size()) return;
+    currentStarted_ = false;
+    parts_[current_]->stop();
 }
 
 // ---- Spawn ----
@@ -145,78 +141,42 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
     auto* spawn = new (std::nothrow) Spawn();
     if (!spawn) return nullptr;
-    spawn->initWithArray(checkedSteps(actions, "Spawn"));
+    spawn->initWithParts(actions, Length::Longest, "Spawn");
+    spawn->stopped_.assign(spawn->parts_.size(), false);
     spawn->autorelease();
     return spawn;
 }
 
-bool Spawn::initWithArray(const std::vector<FiniteTimeAction*>& actions) {
-    actions_ = actions;
-    double longest = 0;
-    for (FiniteTimeAction* action : actions_) {
-        action->retain();
-        longest = std::max(longest, action->getDurationSeconds());
-    }
-    initWithDuration(static_cast<float>(longest));
-    seconds_ = longest;
-    stopped_.assign(actions_.size(), false);
-    return true;
-}
-
-Spawn::~Spawn() {
-    for (FiniteTimeAction* action : actions_) action->release();
-}
-
 void Spawn::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    finished_ = false;
-    progress_ = 0;
-    stopped_.assign(actions_.size(), false);
-    for (FiniteTimeAction* action : actions_) action->startWithTarget(target);
+    CompositeAction::startWithTarget(target);
+    stopped_.assign(parts_.size(), false);
+    for (FiniteTimeAction* action : parts_) action->startWithTarget(target);
 }
 
 void Spawn::advance(double dt) {
     elapsed_ += dt;
     bool all = true;
-    for (size_t i = 0; i < actions_.size(); ++i) {
+    for (size_t i = 0; i < parts_.size(); ++i) {
         if (stopped_[i]) continue;
-        actions_[i]->step(static_cast<float>(dt));
+        parts_[i]->step(static_cast<float>(dt));
         if (finished_) return;
-        if (!actions_[i]->isDone()) {
+        if (!parts_[i]->isDone()) {
             all = false;
             continue;
         }
         stopped_[i] = true;
-        actions_[i]->stop();
+        parts_[i]->stop();
         if (finished_) return;
     }
-    if (!all) return;
-    finished_ = true;
-    done_ = true;
-    overshoot_ = std::max(0.0, elapsed_ - seconds_);
+    if (all) finish(std::max(0.0, elapsed_ - seconds_));
 }
 
-void Spawn::step(float dt) {
-    if (finished_) return;
-    advance(dt);
-}
-
-void Spawn::update(float t) {
-    const double delta = forwardDelta(t, seconds_, progress_);
-    if (delta >= 0 && !finished_) advance(delta);
-}
-
-bool Spawn::isDone() const { return finished_; }
-
-void Spawn::stop() {
-    const bool wasRunning = !finished_;
-    finished_ = true;
-    for (size_t i = 0; wasRunning && i < actions_.size(); ++i) {
+void Spawn::stopInner() {
+    for (size_t i = 0; i < parts_.size(); ++i) {
         if (stopped_[i]) continue;
         stopped_[i] = true;
-        actions_[i]->stop();
+        parts_[i]->stop();
     }
-    ActionInterval::stop();
 }
 
 // ---- Repeat ----
@@ -228,26 +188,20 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     }
     auto* repeat = new (std::nothrow) Repeat();
     if (!repeat) return nullptr;
-    action->retain();
+    repeat->initWithParts({action}, Length::Sum, "Repeat");
     repeat->inner_ = action;
     repeat->times_ = times;
     const double total = action->getDurationSeconds() * static_cast<double>(times);
-    repeat->initWithDuration(static_cast<float>(total));
+    repeat->setDuration(static_cast<float>(total));
     repeat->seconds_ = total;
     repeat->autorelease();
     return repeat;
 }
 
-Repeat::~Repeat() {
-    if (inner_) inner_->release();
-}
-
 void Repeat::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    CompositeAction::startWithTarget(target);
     total_ = 0;
     innerRunning_ = false;
-    finished_ = false;
-    progress_ = 0;
 }
 
 void Repeat::advance(double dt) {
@@ -268,32 +222,13 @@ void Repeat::advance(double dt) {
         // A body that takes no time runs once per tick, so a huge count cannot spin a frame.
         if (inner_->getDurationSeconds() <= 0 && total_ < times_) return;
     }
-    if (finished_) return;
-    finished_ = true;
-    done_ = true;
-    overshoot_ = remaining;
+    if (!finished_) finish(remaining);
 }
 
-void Repeat::step(float dt) {
-    if (finished_) return;
-    advance(dt);
-}
-
-void Repeat::update(float t) {
-    const double delta = forwardDelta(t, seconds_, progress_);
-    if (delta >= 0 && !finished_) advance(delta);
-}
-
-bool Repeat::isDone() const { return finished_; }
-
-void Repeat::stop() {
-    const bool wasRunning = !finished_;
-    finished_ = true;
-    if (wasRunning && innerRunning_) {
-        innerRunning_ = false;
-        inner_->stop();
-    }
-    ActionInterval::stop();
+void Repeat::stopInner() {
+    if (!innerRunning_) return;
+    innerRunning_ = false;
+    inner_->stop();
 }
 
 // ---- RepeatForever ----
@@ -341,6 +276,18 @@ void RepeatForever::stop() {
 
 // ---- Moves ----
 
+void PathStart::begin(const Node& target) {
+    start = target.getPosition();
+    previous = start;
+}
+
+void PathStart::place(Node& target, Vec2 offset) {
+    // Whatever else moved the node since the last step is kept: relative moves stack.
+    if (stacks) start += target.getPosition() - previous;
+    previous = start + offset;
+    target.setPosition(previous);
+}
+
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     MoveBy* action = make<MoveBy>(duration, "MoveBy");
     if (action) action->delta_ = delta;
@@ -349,30 +296,25 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
-    previous_ = start_;
+    path_.begin(*target);
 }
 
 void MoveBy::update(float t) {
     if (!target_) return;
-    // Whatever else moved the node since the last step is kept: relative moves stack.
-    if (stacks_) start_ += target_->getPosition() - previous_;
-    const Vec2 now = start_ + delta_ * t;
-    target_->setPosition(now);
-    previous_ = now;
+    path_.place(*target_, delta_ * t);
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     MoveTo* action = make<MoveTo>(duration, "MoveTo");
     if (!action) return nullptr;
     action->end_ = position;
-    action->stacks_ = false;   // absolute: the later of two moves wins and it ends on its target
+    action->path_.stacks = false;   // absolute: the later of two moves wins and it ends on its target
     return action;
 }
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
-    delta_ = end_ - start_;
+    delta_ = end_ - path_.start;
 }
 
 // ---- Jumps ----
@@ -388,8 +330,7 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jump
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
-    previous_ = start_;
+    path_.begin(*target);
 }
 
 void JumpBy::update(float t) {
@@ -397,10 +338,7 @@ void JumpBy::update(float t) {
     const float phase = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     // The arc is zero at whole jumps, so t = 1 lands exactly on the target.
     const float lift = t == 1 ? 0 : height_ * 4 * phase * (1 - phase);
-    if (stacks_) start_ += target_->getPosition() - previous_;
-    const Vec2 now = start_ + Vec2(delta_.x * t, delta_.y * t + lift);
-    target_->setPosition(now);
-    previous_ = now;
+    path_.place(*target_, Vec2(delta_.x * t, delta_.y * t + lift));
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
@@ -409,13 +347,13 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
     action->end_ = position;
     action->height_ = height;
     action->jumps_ = jumps;
-    action->stacks_ = false;
+    action->path_.stacks = false;
     return action;
 }
 
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
-    delta_ = end_ - start_;
+    delta_ = end_ - path_.start;
 }
 
 // ---- Bezier ----
@@ -435,8 +373,7 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
-    previous_ = start_;
+    path_.begin(*target);
 }
 
 void BezierBy::update(float t) {
@@ -446,23 +383,21 @@ void BezierBy::update(float t) {
                                                config_.endPosition.x, t),
                                       bezierAt(0, config_.controlPoint1.y, config_.controlPoint2.y,
                                                config_.endPosition.y, t));
-    if (stacks_) start_ += target_->getPosition() - previous_;
-    const Vec2 now = start_ + offset;
-    target_->setPosition(now);
-    previous_ = now;
+    path_.place(*target_, offset);
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     BezierTo* action = make<BezierTo>(duration, "BezierTo");
     if (!action) return nullptr;
     action->absolute_ = config;
-    action->stacks_ = false;
+    action->path_.stacks = false;
     return action;
 }
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
-    config_ = {absolute_.endPosition - start_, absolute_.controlPoint1 - start_, absolute_.controlPoint2 - start_};
+    const Vec2 start = path_.start;
+    config_ = {absolute_.endPosition - start, absolute_.controlPoint1 - start, absolute_.controlPoint2 - start};
 }
 
 // ---- Place ----

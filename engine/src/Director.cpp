@@ -14,6 +14,13 @@ namespace {
 constexpr const char* kTag = "engine";
 constexpr Size kDefaultSurface{1024, 768};
 
+bool isUsableSize(const Size& size, const char* what) {
+    if (size.width > 0 && size.height > 0) return true;
+    log(LogPriority::Warn, kTag, "%s: invalid size %g x %g", what, static_cast<double>(size.width),
+        static_cast<double>(size.height));
+    return false;
+}
+
 TransitionScene* asTransition(Scene* scene) { return dynamic_cast<TransitionScene*>(scene); }
 
 std::vector<MessageBoxRecord>& messageBoxes() {
@@ -37,20 +44,12 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::setSurfaceSize(const Size& pixels) {
-    if (pixels.width <= 0 || pixels.height <= 0) {
-        log(LogPriority::Warn, kTag, "setSurfaceSize: invalid size %g x %g", static_cast<double>(pixels.width),
-            static_cast<double>(pixels.height));
-        return;
-    }
+    if (!isUsableSize(pixels, "setSurfaceSize")) return;
     surfaceSize_ = pixels;
 }
 
 void Director::setDesignResolutionSize(const Size& design) {
-    if (design.width <= 0 || design.height <= 0) {
-        log(LogPriority::Warn, kTag, "setDesignResolutionSize: invalid size %g x %g", static_cast<double>(design.width),
-            static_cast<double>(design.height));
-        return;
-    }
+    if (!isUsableSize(design, "setDesignResolutionSize")) return;
     designSize_ = design;
     hasDesignResolution_ = true;
 }

@@ -31,15 +31,22 @@ Scheduler::Timer* Scheduler::findTimer(const void* target, SEL_SCHEDULE selector
     return nullptr;
 }
 
-void Scheduler::addTimer(Timer* timer, float interval, unsigned repeat, float delay, bool paused) {
-    timer->interval = secondsFromFloat(checkedDuration(interval, "schedule interval"));
+void Scheduler::addTimer(Timer&& timer, float interval, unsigned repeat, float delay, bool paused) {
+    const std::string* key = timer.selector ? nullptr : &timer.key;
+    if (Timer* pending = findTimer(timer.target, timer.selector, key)) {
+        // Still pending: it keeps its due time; only the interval changes.
+        pending->interval = secondsFromFloat(checkedDuration(interval, "schedule interval"));
+        return;
+    }
+    auto* added = new Timer(std::move(timer));
+    added->interval = secondsFromFloat(checkedDuration(interval, "schedule interval"));
     const double firstDelay = secondsFromFloat(checkedDuration(delay, "schedule delay"));
-    timer->due = firstDelay > 0 ? firstDelay : timer->interval;
-    timer->forever = repeat == kRepeatForever;
-    timer->remaining = repeat;
-    timer->paused = paused || isTargetPaused(timer->target);
-    timer->firstTick = tick_ + 1;
-    timers_.push_back(timer);
+    added->due = firstDelay > 0 ? firstDelay : added->interval;
+    added->forever = repeat == kRepeatForever;
+    added->remaining = repeat;
+    added->paused = paused || isTargetPaused(added->target);
+    added->firstTick = tick_ + 1;
+    timers_.push_back(added);
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat, float delay,
@@ -48,16 +55,11 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, un
         log(LogPriority::Warn, kTag, "schedule: null callback or target");
         return;
     }
-    if (Timer* pending = findTimer(target, selector, nullptr)) {
-        // Still pending: it keeps its due time; only the interval changes.
-        pending->interval = secondsFromFloat(checkedDuration(interval, "schedule interval"));
-        return;
-    }
-    auto* timer = new Timer;
-    timer->target = target;
-    timer->owner = target;
-    timer->selector = selector;
-    addTimer(timer, interval, repeat, delay, paused);
+    Timer timer;
+    timer.target = target;
+    timer.owner = target;
+    timer.selector = selector;
+    addTimer(std::move(timer), interval, repeat, delay, paused);
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, void* target, const std::string& key, float interval,
@@ -66,16 +68,12 @@ void Scheduler::schedule(std::function<void(float)> callback, void* target, cons
         log(LogPriority::Warn, kTag, "schedule: empty callback or null target for key \"%s\"", key.c_str());
         return;
     }
-    if (Timer* pending = findTimer(target, nullptr, &key)) {
-        pending->interval = secondsFromFloat(checkedDuration(interval, "schedule interval"));
-        return;
-    }
-    auto* timer = new Timer;
-    timer->target = target;
-    timer->owner = owner;
-    timer->key = key;
-    timer->callback = std::move(callback);
-    addTimer(timer, interval, repeat, delay, paused);
+    Timer timer;
+    timer.target = target;
+    timer.owner = owner;
+    timer.key = key;
+    timer.callback = std::move(callback);
+    addTimer(std::move(timer), interval, repeat, delay, paused);
 }
 
 void Scheduler::markRemoved(Timer& timer) {

@@ -97,6 +97,7 @@ struct NestedCase {
     const char* name;
     std::function<Action*(FiniteTimeAction* probe)> wrap;
 };
+void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
 
 class StopFromOutside : public ActionTest, public ::testing::WithParamInterface<NestedCase> {};
 
@@ -216,6 +217,7 @@ struct RotateCase {
     float to;
     float halfway;
 };
+void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.from << " to " << c.to; }
 
 class RotateToTest : public ActionTest, public ::testing::WithParamInterface<RotateCase> {};
 
@@ -303,6 +305,7 @@ struct EaseCase {
     const char* name;
     std::function<ActionInterval*(ActionInterval*)> make;
 };
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 
 class EaseTest : public ActionTest, public ::testing::WithParamInterface<EaseCase> {};
 
@@ -408,6 +411,7 @@ struct BadDuration {
     const char* name;
     float value;
 };
+void PrintTo(const BadDuration& c, std::ostream* os) { *os << c.name; }
 
 class BadDurationTest : public ActionTest, public ::testing::WithParamInterface<BadDuration> {};
 

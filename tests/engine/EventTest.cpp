@@ -185,6 +185,26 @@ TEST_F(EventTest, KeypadSwitchDeliversEachKeyReleaseAgainToTheLayer) {
     EXPECT_EQ(layer->keys.size(), 3u);
 }
 
+TEST_F(EventTest, CleanupTakesTheLayersKeypadHandlingAway) {
+    struct CountingLayer : Layer {
+        void onKeyReleased(KeyCode, Event*) override { ++keys; }
+        int keys = 0;
+    };
+    auto* layer = new CountingLayer();
+    layer->init();
+    layer->autorelease();
+    const RefPtr<CountingLayer> keep(layer);
+    layer->setKeypadEnabled(true);   // before it runs: it hears nothing yet
+    harness.backKey();
+    scene->addChild(layer);
+    harness.backKey();
+    scene->removeChild(layer);
+    EXPECT_FALSE(layer->isKeypadEnabled());
+    harness.backKey();
+    EXPECT_EQ(layer->keys, 1);
+    EXPECT_EQ(dispatcher().getListenerCount(), 0u);
+}
+
 TEST_F(EventTest, KeysAreDroppedWhileDispatchIsOff) {
     int keys = 0;
     auto* listener = EventListenerKeyboard::create();

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "CountingRenderer.h"
 #include "DrawMarker.h"
 #include "GameHarness.h"
+#include "RecordingRenderer.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -74,12 +74,11 @@ TEST_F(NodeTest, DrawOrderIsNegativeChildrenThenTheNodeThenTheRest) {
     root->addChild(hidden, 0);
     hidden->addChild(DrawMarker::create(&drawn, "under hidden"));
     hidden->setVisible(false);
-    CountingRenderer renderer;
+    RecordingRenderer renderer;
     Director::getInstance()->setRenderer(&renderer);
     harness.ticks(1);
     Director::getInstance()->setRenderer(nullptr);
     EXPECT_EQ(drawn, (std::vector<std::string>{"z-1", "root", "z1"}));
-    EXPECT_EQ(renderer.frames, 1);
 }
 
 TEST_F(NodeTest, AddingToARunningParentEntersTheChild) {
@@ -180,6 +179,7 @@ struct BoxCase {
     float rotation;
     Rect expected;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class BoundingBoxTest : public NodeTest, public ::testing::WithParamInterface<BoxCase> {};
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -62,6 +63,7 @@ struct TimingCase {
     int ticks;
     Events expected;
 };
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class TimingTest : public SchedulerTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -187,13 +189,44 @@ TEST_F(SchedulerTest, KeyedTimersAreScheduledAndFoundByName) {
 TEST_F(SchedulerTest, PausedDirectorStopsTimersAndActions) {
     Ticker* ticker = addTicker();
     ticker->scheduleOnce(&Ticker::a, 1.0f);
+    ticker->runAction(MoveBy::create(1.0f, {60, 0}));
     harness.advance(0.5);
     Director::getInstance()->pause();
     harness.advance(5.0);
     EXPECT_TRUE(events.empty());
+    EXPECT_NEAR(ticker->getPositionX(), 30, 1e-3);
     Director::getInstance()->resume();
     harness.advance(0.5);
     EXPECT_EQ(events, Events{"a@360"});
+    EXPECT_NEAR(ticker->getPositionX(), 60, 1e-3);
+}
+
+TEST_F(SchedulerTest, PerFrameUpdatesRunInTheOrderAskedUntilUnscheduled) {
+    struct Updater : Node {
+        void update(float dt) override { (*seen).push_back({name, dt}); }
+        std::vector<std::pair<char, float>>* seen = nullptr;
+        char name = 0;
+    };
+    std::vector<std::pair<char, float>> seen;
+    Updater* nodes[2];
+    for (int i = 0; i < 2; ++i) {
+        nodes[i] = new Updater();
+        nodes[i]->seen = &seen;
+        nodes[i]->name = static_cast<char>('x' + i);
+        nodes[i]->autorelease();
+        scene->addChild(nodes[i]);
+    }
+    nodes[1]->scheduleUpdate();
+    nodes[0]->scheduleUpdate();
+    nodes[0]->scheduleUpdate();   // asking twice changes nothing
+    harness.ticks(1);
+    nodes[1]->unscheduleUpdate();
+    harness.ticks(1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, 'y');
+    EXPECT_EQ(seen[1].first, 'x');
+    EXPECT_EQ(seen[2].first, 'x');
+    EXPECT_FLOAT_EQ(seen[0].second, 1 / 60.0f);
 }
 
 TEST_F(SchedulerTest, UnschedulingWhatIsNotScheduledLogsOneLine) {

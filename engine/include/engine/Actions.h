@@ -18,9 +18,36 @@ public:
     void update(float) override {}
 };
 
+// The actions that step other actions. The action manager steps them; an ease that drives one
+// through update(t) moves it forward to the time t names (it cannot go back).
+class CompositeAction : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float t) override;
+    bool isDone() const override { return finished_; }
+
+protected:
+    ~CompositeAction() override;
+    enum class Length { Sum, Longest };
+    // Keeps the parts (null ones logged and dropped) and takes its length from them.
+    void initWithParts(const std::vector<FiniteTimeAction*>& parts, Length length, const char* what);
+    // Moves the inner actions on by dt seconds; calls finish() when the last one ends.
+    virtual void advance(double dt) = 0;
+    // Stops whatever inner action is running: the composite is stopped from outside.
+    virtual void stopInner() = 0;
+    void finish(double overshoot);
+    bool finished_ = false;
+    std::vector<FiniteTimeAction*> parts_;   // retained
+
+private:
+    double progress_ = 0;
+};
+
 // Runs its steps one after another. Leftover time carries into the next step, several
 // zero-length steps run in one tick, and each finished step's stop runs before the next starts.
-class Sequence : public ActionInterval {
+class Sequence : public CompositeAction {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* createWithArray(const std::vector<FiniteTimeAction*>& actions);
@@ -29,26 +56,18 @@ public:
     static Sequence* create(FiniteTimeAction* first, A... rest) {
         return create({first, static_cast<FiniteTimeAction*>(rest)...});
     }
-    ~Sequence() override;
     void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
-    bool isDone() const override;
 
 private:
-    bool initWithArray(const std::vector<FiniteTimeAction*>& actions);
-    void advance(double dt);
+    void advance(double dt) override;
+    void stopInner() override;
 
-    std::vector<FiniteTimeAction*> actions_;   // retained
     size_t current_ = 0;
     bool currentStarted_ = false;
-    bool finished_ = false;
-    double progress_ = 0;   // time reached through update(t), when an ease drives it
 };
 
 // Runs its parts together; it lasts as long as its longest part.
-class Spawn : public ActionInterval {
+class Spawn : public CompositeAction {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* createWithArray(const std::vector<FiniteTimeAction*>& actions);
@@ -57,43 +76,29 @@ public:
     static Spawn* create(FiniteTimeAction* first, A... rest) {
         return create({first, static_cast<FiniteTimeAction*>(rest)...});
     }
-    ~Spawn() override;
     void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
-    bool isDone() const override;
 
 private:
-    bool initWithArray(const std::vector<FiniteTimeAction*>& actions);
-    void advance(double dt);
+    void advance(double dt) override;
+    void stopInner() override;
 
-    std::vector<FiniteTimeAction*> actions_;   // retained
     std::vector<bool> stopped_;
-    bool finished_ = false;
-    double progress_ = 0;
 };
 
 // Runs its inner action `times` times (0 ends at once).
-class Repeat : public ActionInterval {
+class Repeat : public CompositeAction {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
     void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
-    bool isDone() const override;
 
 private:
-    void advance(double dt);
+    void advance(double dt) override;
+    void stopInner() override;
 
-    FiniteTimeAction* inner_ = nullptr;   // retained
+    FiniteTimeAction* inner_ = nullptr;   // the one part
     unsigned times_ = 0;
     unsigned total_ = 0;
     bool innerRunning_ = false;
-    bool finished_ = false;
-    double progress_ = 0;
 };
 
 // Runs its inner action again and again; a zero-length body runs at most once per tick.
@@ -110,6 +115,17 @@ private:
     ActionInterval* inner_ = nullptr;   // retained
 };
 
+// The path actions' bookkeeping: where the path started and, for the relative kinds, what other
+// moves did to the node since the last step, so that moves stack.
+struct PathStart {
+    Vec2 start;
+    Vec2 previous;
+    bool stacks = true;   // the To kinds are absolute
+    void begin(const Node& target);
+    // Puts the target at start + offset.
+    void place(Node& target, Vec2 offset);
+};
+
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
@@ -118,9 +134,7 @@ public:
 
 protected:
     Vec2 delta_;
-    Vec2 start_;
-    Vec2 previous_;
-    bool stacks_ = true;   // the To kinds are absolute
+    PathStart path_;
 };
 
 class MoveTo : public MoveBy {
@@ -142,9 +156,7 @@ protected:
     Vec2 delta_;
     float height_ = 0;
     int jumps_ = 1;
-    Vec2 start_;
-    Vec2 previous_;
-    bool stacks_ = true;
+    PathStart path_;
 };
 
 class JumpTo : public JumpBy {
@@ -170,9 +182,7 @@ public:
 
 protected:
     BezierConfig config_;
-    Vec2 start_;
-    Vec2 previous_;
-    bool stacks_ = true;
+    PathStart path_;
 };
 
 class BezierTo : public BezierBy {

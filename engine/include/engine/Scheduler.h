@@ -69,7 +69,7 @@ private:
         uint64_t firstTick = 0;
     };
     Timer* findTimer(const void* target, SEL_SCHEDULE selector, const std::string* key) const;
-    void addTimer(Timer* timer, float interval, unsigned repeat, float delay, bool paused);
+    void addTimer(Timer&& timer, float interval, unsigned repeat, float delay, bool paused);
     void fire(Timer& timer);
     void markRemoved(Timer& timer);
     void compact();
