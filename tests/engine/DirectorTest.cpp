@@ -6,7 +6,7 @@
 
 #include "DrawMarker.h"
 #include "GameHarness.h"
-#include "RecordingRenderer.h"
+#include "CountingRenderer.h"
 #include "engine/Actions.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -246,7 +246,7 @@ TEST_F(TransitionTest, ItDrawsTheOutgoingThenTheIncomingSceneThenItsOwnChildren)
     auto* transition = static_cast<TransitionScene*>(director->getRunningScene());
     transition->addChild(DrawMarker::create(&drawn, "cover"));
     in->setVisible(true);
-    RecordingRenderer renderer;
+    CountingRenderer renderer;
     director->setRenderer(&renderer);
     harness.ticks(1);
     director->setRenderer(nullptr);

@@ -5,7 +5,7 @@
 
 #include "DrawMarker.h"
 #include "GameHarness.h"
-#include "RecordingRenderer.h"
+#include "CountingRenderer.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -74,11 +74,12 @@ TEST_F(NodeTest, DrawOrderIsNegativeChildrenThenTheNodeThenTheRest) {
     root->addChild(hidden, 0);
     hidden->addChild(DrawMarker::create(&drawn, "under hidden"));
     hidden->setVisible(false);
-    RecordingRenderer renderer;
+    CountingRenderer renderer;
     Director::getInstance()->setRenderer(&renderer);
     harness.ticks(1);
     Director::getInstance()->setRenderer(nullptr);
     EXPECT_EQ(drawn, (std::vector<std::string>{"z-1", "root", "z1"}));
+    EXPECT_EQ(renderer.frames, 1);
 }
 
 TEST_F(NodeTest, AddingToARunningParentEntersTheChild) {
