@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "CountingRenderer.h"
 #include "DrawMarker.h"
 #include "GameHarness.h"
-#include "CountingRenderer.h"
 #include "engine/Actions.h"
 #include "engine/Application.h"
 #include "engine/Director.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "CountingRenderer.h"
 #include "DrawMarker.h"
 #include "GameHarness.h"
-#include "CountingRenderer.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
