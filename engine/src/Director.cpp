@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include <algorithm>
+
 #include "engine/Action.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -186,6 +188,11 @@ void Director::removeFrameHook(int id) {
         if (hook.id == id) hook.removed = true;
     }
     if (!runningFrameHooks_) std::erase_if(frameHooks_, [](const FrameHook& h) { return h.removed; });
+}
+
+bool Director::hasFrameHook(int id) const {
+    return std::any_of(frameHooks_.begin(), frameHooks_.end(),
+                       [id](const FrameHook& h) { return h.id == id && !h.removed; });
 }
 
 void Director::runFrameHooks(double dt) {

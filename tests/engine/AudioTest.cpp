@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "GameHarness.h"
 #include "LogCapture.h"
 #include "audio/Mp3Duration.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
 
 using namespace engine;
 
@@ -17,7 +19,7 @@ namespace {
 const std::string kTone = std::string(BEDTIME_FIXTURES_DIR) + "/tone.mp3";              // 0.5 s
 const std::string kToneNoTag = std::string(BEDTIME_FIXTURES_DIR) + "/tone-notag.mp3";   // 22 x 576 samples
 constexpr double kToneNoTagSeconds = 22 * 576 / 22050.0;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = GameHarness::kTick;
 
 std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,10 +81,8 @@ protected:
     }
     bool onDevice() const { return GetParam() == AudioEngine::Backend::Device; }
 
-    void advance(double seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5);
-        for (int i = 0; i < frames; ++i) audio->update(kFrame);
-    }
+    // Effect time is the director's: plain ticks, as the game gets them.
+    void advance(double seconds) { harness.advance(seconds); }
 
     // Mixer channels that are sounding (not paused) and their volumes.
     static std::vector<int> soundingChannelVolumes() {
@@ -93,6 +93,7 @@ protected:
         return volumes;
     }
 
+    GameHarness harness;
     AudioEngine* audio = nullptr;
 };
 
@@ -136,6 +137,18 @@ TEST_P(AudioEngineTest, EffectEndsByItselfAfterItsLength) {
     EXPECT_TRUE(audio->isEffectPlaying(noTag));
     advance(5 * kFrame);
     EXPECT_FALSE(audio->isEffectPlaying(noTag));
+}
+
+TEST_P(AudioEngineTest, EffectTimeFollowsTheDirectorThroughPauseAndReset) {
+    const unsigned id = audio->playEffect(kTone);
+    Director::getInstance()->pause();   // the sound goes on, as it does on a device
+    advance(10 * kFrame);
+    Director::getInstance()->reset();   // forgets the frame hook; the next use brings it back
+    AudioEngine::getInstance();
+    advance(19 * kFrame);
+    EXPECT_TRUE(audio->isEffectPlaying(id));
+    advance(kFrame);
+    EXPECT_FALSE(audio->isEffectPlaying(id));
 }
 
 TEST_P(AudioEngineTest, LoopedEffectPlaysUntilStopped) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "GameHarness.h"
 #include "LogCapture.h"
+#include "engine/Director.h"
 #include "engine/Host.h"
 
 using namespace engine;
@@ -107,6 +111,32 @@ TEST_F(HostTest, ObserverSeesEveryCallAndClearForgetsIt) {
     host.callStaticVoidMethod(kActivity, "showMore", kObjectSignature);
     EXPECT_EQ(observed, 2);
     EXPECT_EQ(host.getCalls().size(), 1u);
+}
+
+// The way a native callback reaches the game: handed over on the host's thread, run on the
+// main thread at the next tick, in arrival order.
+TEST(HostCallbacks, WorkFromAnotherThreadRunsOnTheMainThreadAtTheNextTick) {
+    GameHarness harness;
+    std::vector<std::string> order;
+    const auto mainThread = std::this_thread::get_id();
+    bool onMain = true;
+    harness.host().registerStatic(kActivity, "call_multilang", "(Ljava/lang/String;)V", [&](const HostCall& call) {
+        onMain = onMain && std::this_thread::get_id() == mainThread;
+        order.push_back(std::get<std::string>(call.args.at(0)));
+    });
+    std::thread hostThread([] {
+        for (const char* text : {"13", "10", "54"}) {
+            Director::getInstance()->performOnMainThread([value = std::string(text)] {
+                Host::instance().callStaticVoidMethod(kActivity, "call_multilang", "(Ljava/lang/String;)V", {value});
+            });
+        }
+    });
+    hostThread.join();
+    EXPECT_TRUE(order.empty());
+    harness.ticks(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"13", "10", "54"}));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(harness.hostCalls().size(), 3u);
 }
 
 TEST(HostStandIn, StringHandleReadsAsUtf8) {

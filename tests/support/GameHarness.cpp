@@ -11,15 +11,25 @@
 using namespace engine;
 
 namespace {
+
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+void resetPlatform() {
+    Director::getInstance()->reset();
+    AudioEngine* audio = AudioEngine::getInstance();
+    if (audio->getBackend() != AudioEngine::Backend::Silent) audio->useBackend(AudioEngine::Backend::Silent);
+    audio->reset();
+    Host::instance().clear();
+}
+
 } // namespace
 
 GameHarness::GameHarness(uint64_t seed) {
-    Director::getInstance()->reset();
+    resetPlatform();
     seedRandom(seed);
 }
 
-GameHarness::~GameHarness() { Director::getInstance()->reset(); }
+GameHarness::~GameHarness() { resetPlatform(); }
 
 int GameHarness::ticksFor(double seconds) { return static_cast<int>(std::lround(seconds / kTick)); }
 

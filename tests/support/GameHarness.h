@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "LogCapture.h"
+#include "engine/Audio.h"
+#include "engine/Host.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -10,7 +13,9 @@ class Scene;
 }
 
 // Drives the engine the way the host does: fixed 1/60 s ticks, touches in design points,
-// the back key. Each test gets a fresh director and a seeded random source.
+// the back key. Each test gets a fresh director, a seeded random source, the audio engine
+// on the silent backend with its state and history cleared, and a host with nothing
+// registered that records every call.
 class GameHarness {
 public:
     static constexpr double kTick = 1.0 / 60.0;
@@ -39,6 +44,11 @@ public:
     // Runs `scene` (a new empty one when null) as the first scene and returns it.
     engine::Scene* runScene(engine::Scene* scene = nullptr);
     engine::Scene* runningScene() const;
+    // What the game played and asked of the host; tests may register host handlers.
+    engine::AudioEngine& audio() const { return *engine::AudioEngine::getInstance(); }
+    engine::Host& host() const { return engine::Host::instance(); }
+    const std::vector<engine::HostCall>& hostCalls() const { return host().getCalls(); }
+
     const LogCapture& log() const { return log_; }
     LogCapture& log() { return log_; }
 

@@ -62,7 +62,8 @@ public:
     const std::vector<AudioCall>& getHistory() const { return history_; }
     void clearHistory() { history_.clear(); }
 
-    // Called every tick: ends effects that have played their decoded length.
+    // Called every tick (a director frame hook, registered again whenever the director forgot
+    // it): ends effects that have played their decoded length.
     void update(double dt);
 
     // Silent keeps the same state without a device (tests, --mute, headless).
@@ -80,6 +81,7 @@ private:
     void record(const char* what, const std::string& file = {}, unsigned id = 0, float value = 0);
     void forgetPlaying();
     void advanceMusic(double dt);
+    void followDirector();
     std::unique_ptr<AudioBackend> backend_;
     Backend backendKind_ = Backend::Silent;
     std::vector<PlayingEffect> playing_;
@@ -93,6 +95,7 @@ private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned nextId_ = 1;
+    int frameHook_ = 0;
 };
 
 } // namespace engine

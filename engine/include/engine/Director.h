@@ -55,6 +55,8 @@ public:
     // finished effects here). Returns an id for removeFrameHook.
     int addFrameHook(std::function<void(double)> hook);
     void removeFrameHook(int id);
+    // False once the hook is removed or reset() forgot it.
+    bool hasFrameHook(int id) const;
     double getTotalTime() const { return totalTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 

@@ -5,6 +5,7 @@
 
 #include "audio/SdlAudioBackend.h"
 #include "audio/SilentAudioBackend.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -27,7 +28,15 @@ std::string audioPath(const std::string& file) {
 
 AudioEngine* AudioEngine::getInstance() {
     static AudioEngine instance;
+    instance.followDirector();
     return &instance;
+}
+
+// Effect time is the director's time; a director reset drops the hook, so every use checks.
+void AudioEngine::followDirector() {
+    Director* director = Director::getInstance();
+    if (director->hasFrameHook(frameHook_)) return;
+    frameHook_ = director->addFrameHook([this](double dt) { update(dt); });
 }
 
 AudioEngine::AudioEngine() : backend_(std::make_unique<SilentAudioBackend>()) {}
