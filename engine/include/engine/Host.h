@@ -79,6 +79,7 @@ private:
     const StaticEntry* find(const std::string& classPath, const std::string& method,
                             const std::string& signature) const;
     void record(const HostCall& call);
+    bool lookup(const HostCall& call, StaticEntry& entry);
     void replaceEntry(StaticEntry entry);
     std::vector<StaticEntry> entries_;
     std::vector<HostCall> calls_;

@@ -9,15 +9,6 @@ Host& Host::instance() {
     return host;
 }
 
-namespace {
-
-void logMissing(const HostCall& call) {
-    log(LogPriority::Debug, "Host", "no host method %s.%s %s", call.classPath.c_str(), call.method.c_str(),
-        call.signature.c_str());
-}
-
-} // namespace
-
 // A second registration under the same three names replaces the first.
 void Host::replaceEntry(StaticEntry entry) {
     std::erase_if(entries_, [&](const StaticEntry& e) {
@@ -55,17 +46,25 @@ void Host::record(const HostCall& call) {
     if (observer_) observer_(call);
 }
 
-// The entry is copied out before its handler runs, so a handler may register or clear freely.
+// Records the call and copies out its entry (so a handler may register or clear freely);
+// false, with one log line, when nothing is registered under the three names.
+bool Host::lookup(const HostCall& call, StaticEntry& entry) {
+    record(call);
+    const StaticEntry* found = find(call.classPath, call.method, call.signature);
+    if (!found) {
+        log(LogPriority::Debug, "Host", "no host method %s.%s %s", call.classPath.c_str(), call.method.c_str(),
+            call.signature.c_str());
+        return false;
+    }
+    entry = *found;
+    return true;
+}
+
 bool Host::callStaticVoidMethod(const std::string& classPath, const std::string& method,
                                 const std::string& signature, const HostArgs& args) {
     const HostCall call{classPath, method, signature, args};
-    record(call);
-    const StaticEntry* found = find(classPath, method, signature);
-    if (!found) {
-        logMissing(call);
-        return false;
-    }
-    const StaticEntry entry = *found;
+    StaticEntry entry;
+    if (!lookup(call, entry)) return false;
     if (entry.handler) entry.handler(call);
     else entry.factory(call);   // a method that gives an object, called for its effect
     return true;
@@ -74,13 +73,8 @@ bool Host::callStaticVoidMethod(const std::string& classPath, const std::string&
 HostObjectPtr Host::callStaticObjectMethod(const std::string& classPath, const std::string& method,
                                            const std::string& signature, const HostArgs& args) {
     const HostCall call{classPath, method, signature, args};
-    record(call);
-    const StaticEntry* found = find(classPath, method, signature);
-    if (!found) {
-        logMissing(call);
-        return nullptr;
-    }
-    const StaticEntry entry = *found;
+    StaticEntry entry;
+    if (!lookup(call, entry)) return nullptr;
     if (entry.handler) {
         entry.handler(call);
         return nullptr;
