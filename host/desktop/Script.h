@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One line of a timed input script. Coordinates are design units of the 1024 x 768 canvas with
+// y up; times are seconds.
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, KeyBack, Background, Foreground, Callback, Shot, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    float x = 0, y = 0;     // tap, press, move, release; drag start
+    float x2 = 0, y2 = 0;   // drag end
+    double seconds = 0;     // wait, drag
+    std::string name;       // callback name, shot file
+    std::string text;       // callback text
+    bool hasText = false;
+};
+
+// The four host callbacks a script may send.
+bool isScriptCallbackName(const std::string& name);
+
+// Parses the whole script before anything runs, so a bad line changes nothing.
+// False with "line N: ..." in `error` at the first malformed line.
+bool parseScript(const std::string& source, std::vector<ScriptCommand>& commands, std::string& error);
+
+// What a script does to the game; the host implements it.
+class ScriptTarget {
+public:
+    virtual ~ScriptTarget() = default;
+    virtual void press(float x, float y) = 0;
+    virtual void move(float x, float y) = 0;
+    virtual void release(float x, float y) = 0;
+    virtual void keyBack() = 0;
+    virtual void background() = 0;
+    virtual void foreground() = 0;
+    virtual void callback(const std::string& name, const std::string* text) = 0;
+    virtual void shot(const std::string& file) = 0;
+};
+
+// Plays commands against ticks: each command waits for the one before. A tap presses on one
+// tick and releases on the next; a drag moves a little every tick for its duration.
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+
+    // Call once per tick, before the game's tick.
+    void tick(double dt, ScriptTarget& target);
+    bool finished() const { return quit_ || (next_ >= commands_.size() && !busy()); }
+
+private:
+    bool busy() const { return waitLeft_ > 0 || releasePending_ || dragging_; }
+    bool continueBusy(double dt, ScriptTarget& target);
+    bool start(const ScriptCommand& command, ScriptTarget& target);
+
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+    double waitLeft_ = 0;
+    bool releasePending_ = false;
+    float releaseX_ = 0, releaseY_ = 0;
+    bool dragging_ = false;
+    double dragElapsed_ = 0;
+    const ScriptCommand* drag_ = nullptr;
+    bool quit_ = false;
+};
