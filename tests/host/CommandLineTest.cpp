@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Options.h"
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the host program with `args` (already quoted for the shell) and collects its output.
+Run runHost(const std::string& args) {
+    const std::string command = std::string("'") + BEDTIME_HOST_PROGRAM + "' " + args + " 2>&1";
+    Run run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(CommandLine, SizeMustBeTwoPositiveNumbers) {
+    const char* bad[] = {"1024", "0x768", "1024x", "x768", "-5x5", "10x10x10", "axb"};
+    for (const char* size : bad) {
+        const char* argv[] = {"bedtime", "--size", size};
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parseOptions(3, argv, options, error)) << size;
+        EXPECT_NE(error.find("--size"), std::string::npos) << size;
+    }
+    const char* argv[] = {"bedtime", "--size", "1x2"};
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parseOptions(3, argv, options, error));
+    EXPECT_EQ(options.width, 1);
+    EXPECT_EQ(options.height, 2);
+}
+
+TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
+    TempDir dir;
+    const std::string data = (dir.path() / "data").string();
+    std::ofstream(dir.path() / "bad.txt") << "wait 1\ntap 5\n";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--frobnicate", "unknown option \"--frobnicate\""},
+        {"--size 0x5", "--size wants WxH"},
+        {"--assets '" + (dir.path() / "nowhere").string() + "'", "not found"},
+        {"--headless --script '" + (dir.path() / "missing.txt").string() + "'", "cannot read script"},
+        {"--headless --script '" + (dir.path() / "bad.txt").string() + "'", "line 2: tap wants X Y"},
+    };
+    for (const Case& c : cases) {
+        const Run run = runHost(c.args + " --data-dir '" + data + "'");
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(data)) << c.args;
+    }
+}
+
+} // namespace

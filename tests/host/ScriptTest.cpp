@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Script.h"
+
+namespace {
+
+struct BadLine {
+    const char* source;
+    const char* error;
+};
+
+TEST(Script, MalformedLinesNameTheirLine) {
+    const BadLine cases[] = {
+        {"tap 1", "line 1: tap wants X Y"},
+        {"wait 1\nwait -2", "line 2: wait wants a number of seconds"},
+        {"# fine\n\ndrag 1 2 3 4", "line 3: drag wants X1 Y1 X2 Y2 S"},
+        {"key home", "line 1: key wants \"back\""},
+        {"shot frame.jpg", "line 1: shot wants one FILE.png"},
+        {"callback Launch", "line 1: callback wants one of ScaleMyView, isAdColonyAdAvailable, AdColonyVideoShown, saveShareCallback"},
+        {"quit now", "line 1: quit takes no arguments"},
+        {"jump 3 4", "line 1: unknown command \"jump\""},
+        {"tap 1 nan", "line 1: tap wants X Y"},
+    };
+    for (const BadLine& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(parseScript(c.source, commands, error)) << c.source;
+        EXPECT_EQ(error, c.error) << c.source;
+    }
+}
+
+TEST(Script, CallbackKeepsItsTextAsWritten) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("callback ScaleMyView  89 x # note\ncallback saveShareCallback", commands, error));
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_TRUE(commands[0].hasText);
+    EXPECT_EQ(commands[0].text, "89 x");
+    EXPECT_FALSE(commands[1].hasText);
+}
+
+// Records what the runner does, tick by tick.
+struct Recorder : ScriptTarget {
+    int tick = 0;
+    std::vector<std::string> events;
+    void note(const std::string& what) { events.push_back(std::to_string(tick) + " " + what); }
+    void press(float x, float y) override { note("press " + std::to_string(int(x)) + "," + std::to_string(int(y))); }
+    void move(float x, float y) override { note("move " + std::to_string(int(x)) + "," + std::to_string(int(y))); }
+    void release(float x, float y) override { note("release " + std::to_string(int(x)) + "," + std::to_string(int(y))); }
+    void keyBack() override { note("back"); }
+    void background() override { note("background"); }
+    void foreground() override { note("foreground"); }
+    void callback(const std::string& name, const std::string*) override { note(name); }
+    void shot(const std::string& file) override { note(file); }
+};
+
+TEST(Script, EachCommandWaitsForTheOneBefore) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("wait 0.5\ntap 10 20\nkey back\ndrag 0 0 30 0 0.05\nshot a.png\nquit\nbackground",
+                            commands, error));
+    ScriptRunner runner(std::move(commands));
+    Recorder recorder;
+    for (; recorder.tick < 100 && !runner.finished(); ++recorder.tick) runner.tick(1.0 / 60.0, recorder);
+    const std::vector<std::string> expected = {
+        "30 press 10,20", "31 release 10,20", "32 back", "32 press 0,0", "33 move 10,0",
+        "34 move 20,0",   "35 move 30,0",     "35 release 30,0", "36 a.png",
+    };
+    EXPECT_EQ(recorder.events, expected);
+    EXPECT_TRUE(runner.finished());
+}
+
+} // namespace
