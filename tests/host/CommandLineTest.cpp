@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "Options.h"
@@ -51,8 +50,8 @@ TEST(CommandLine, SizeMustBeTwoPositiveNumbers) {
 
 TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
     TempDir dir;
-    const std::string data = (dir.path() / "data").string();
-    std::ofstream(dir.path() / "bad.txt") << "wait 1\ntap 5\n";
+    const std::string data = dir.file("data");
+    dir.write("bad.txt", "wait 1\ntap 5\n");
     struct Case {
         std::string args;
         std::string message;
@@ -60,9 +59,9 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
     const Case cases[] = {
         {"--frobnicate", "unknown option \"--frobnicate\""},
         {"--size 0x5", "--size wants WxH"},
-        {"--assets '" + (dir.path() / "nowhere").string() + "'", "not found"},
-        {"--headless --script '" + (dir.path() / "missing.txt").string() + "'", "cannot read script"},
-        {"--headless --script '" + (dir.path() / "bad.txt").string() + "'", "line 2: tap wants X Y"},
+        {"--assets '" + dir.file("nowhere") + "'", "not found"},
+        {"--headless --script '" + dir.file("missing.txt") + "'", "cannot read script"},
+        {"--headless --script '" + dir.file("bad.txt") + "'", "line 2: tap wants X Y"},
     };
     for (const Case& c : cases) {
         const Run run = runHost(c.args + " --data-dir '" + data + "'");
