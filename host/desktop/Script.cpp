@@ -171,11 +171,12 @@ bool ScriptRunner::continueBusy(double dt, ScriptTarget& target) {
     }
     if (dragging_) {
         dragElapsed_ += dt;
-        const double t = drag_->seconds > 0 ? std::min(1.0, dragElapsed_ / drag_->seconds) : 1.0;
+        const bool done = dragElapsed_ + 1e-9 >= drag_->seconds;
+        const double t = done ? 1.0 : dragElapsed_ / drag_->seconds;
         const float x = drag_->x + static_cast<float>(t) * (drag_->x2 - drag_->x);
         const float y = drag_->y + static_cast<float>(t) * (drag_->y2 - drag_->y);
         target.move(x, y);
-        if (t < 1.0) return true;
+        if (!done) return true;
         target.release(x, y);
         dragging_ = false;
         return true;

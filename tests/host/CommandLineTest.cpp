@@ -13,15 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct HostRun {
     int status = -1;
     std::string output;
 };
 
 // Runs the host program with `args` (already quoted for the shell) and collects its output.
-Run runHost(const std::string& args) {
+HostRun runHost(const std::string& args) {
     const std::string command = std::string("'") + BEDTIME_HOST_PROGRAM + "' " + args + " 2>&1";
-    Run run;
+    HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[512];
@@ -64,7 +64,7 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
         {"--headless --script '" + dir.file("bad.txt") + "'", "line 2: tap wants X Y"},
     };
     for (const Case& c : cases) {
-        const Run run = runHost(c.args + " --data-dir '" + data + "'");
+        const HostRun run = runHost(c.args + " --data-dir '" + data + "'");
         EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
         EXPECT_FALSE(fs::exists(data)) << c.args;
