@@ -94,13 +94,6 @@ void Node::insertChild(Node* child) {
     children_.insert(at, child);
 }
 
-void Node::sortChildren() {
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
-                                                   : a->orderOfArrival_ < b->orderOfArrival_;
-    });
-}
-
 void Node::addChild(Node* child) {
     if (!child) {
         log(LogPriority::Warn, kTag, "addChild: null child");

@@ -34,6 +34,7 @@ public:
     // Design units per surface pixel along each axis.
     Vec2 getViewScale() const;
 
+    // The first scene: it enters at once (with a scene already running, this is replaceScene).
     void runWithScene(Scene* scene);
     // Takes effect at step 3 of the next tick; a second request before then replaces the first.
     void replaceScene(Scene* scene);

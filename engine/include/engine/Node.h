@@ -169,7 +169,6 @@ public:
 
 protected:
     Node();
-    void sortChildren();
     void setParent(Node* parent) { parent_ = parent; }
     // Layers and scenes scale about their centre while their position names their bottom-left.
     virtual bool scalesAboutCentre() const { return false; }
@@ -189,8 +188,7 @@ protected:
     uint64_t orderOfArrival_ = 0;
     void* userData_ = nullptr;
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    bool childrenNeedSort_ = false;
+    std::vector<Node*> children_;   // retained; always in draw order (z, then order of adding)
 
 private:
     friend class EventDispatcher;
