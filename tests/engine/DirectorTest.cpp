@@ -248,6 +248,7 @@ TEST_F(TransitionTest, ItDrawsTheOutgoingThenTheIncomingSceneThenItsOwnChildren)
     in->setVisible(true);
     CountingRenderer renderer;
     director->setRenderer(&renderer);
+    drawn.clear();   // the harness's own renderer drew the frames before
     harness.ticks(1);
     director->setRenderer(nullptr);
     EXPECT_EQ(drawn, (std::vector<std::string>{"out", "in", "cover"}));

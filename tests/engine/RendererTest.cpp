@@ -5,6 +5,7 @@
 
 #include "HeadlessRenderer.h"
 #include "LogCapture.h"
+#include "PixelAssert.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Texture.h"
 
@@ -12,17 +13,6 @@ using namespace engine;
 
 namespace {
 
-using Rgba = std::array<int, 4>;
-
-// A pixel of an upright RGBA picture, addressed with y up from the bottom row.
-Rgba pixelAt(const std::vector<uint8_t>& rgba, int width, int height, int x, int yUp) {
-    const size_t i = (static_cast<size_t>(height - 1 - yUp) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-}
-
-void expectNear(const Rgba& actual, const Rgba& expected, int tolerance = 3) {
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c;
-}
 
 // Two triangles covering (x0, y0)-(x1, y1), texture coordinates over the whole picture.
 void drawQuad(Renderer& renderer, const Texture2D* texture, float x0, float y0, float x1, float y1, Color4B colour,
@@ -50,13 +40,12 @@ class RendererTest : public ::testing::TestWithParam<Backend> {
 protected:
     SdlRenderer& renderer() { return *GetParam().get(); }
 
-    std::vector<uint8_t> readTarget(int target) {
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(renderer().readPixels(target, rgba, width, height));
-        EXPECT_EQ(width, 64);
-        EXPECT_EQ(height, 64);
-        return rgba;
+    Picture readTarget(int target) {
+        Picture picture;
+        EXPECT_TRUE(renderer().readPixels(target, picture.rgba, picture.width, picture.height));
+        EXPECT_EQ(picture.width, 64);
+        EXPECT_EQ(picture.height, 64);
+        return picture;
     }
 };
 
@@ -67,11 +56,11 @@ TEST_P(RendererTest, TargetsAreTheirOwnPixelsWithTheOriginBottomLeft) {
     renderer().pushTarget(target, &blue);
     drawQuad(renderer(), nullptr, 0, 0, 32, 16, {255, 0, 0, 255});
     renderer().popTarget();
-    const auto rgba = readTarget(target);
-    expectNear(pixelAt(rgba, 64, 64, 4, 4), {255, 0, 0, 255});
-    expectNear(pixelAt(rgba, 64, 64, 30, 14), {255, 0, 0, 255});
-    expectNear(pixelAt(rgba, 64, 64, 4, 20), {0, 0, 255, 255});
-    expectNear(pixelAt(rgba, 64, 64, 40, 4), {0, 0, 255, 255});
+    const Picture picture = readTarget(target);
+    expectColour(picture.at(4, 4), {255, 0, 0, 255});
+    expectColour(picture.at(30, 14), {255, 0, 0, 255});
+    expectColour(picture.at(4, 20), {0, 0, 255, 255});
+    expectColour(picture.at(40, 4), {0, 0, 255, 255});
     renderer().destroyTarget(target);
 }
 
@@ -92,11 +81,11 @@ TEST_P(RendererTest, TexturesAreUpright) {
     renderer().pushTarget(target, nullptr);
     drawQuad(renderer(), &texture, 0, 0, 64, 64, {255, 255, 255, 255});
     renderer().popTarget();
-    const auto rgba = readTarget(target);
-    expectNear(pixelAt(rgba, 64, 64, 4, 60), {255, 0, 0, 255});
-    expectNear(pixelAt(rgba, 64, 64, 60, 60), {0, 255, 0, 255});
-    expectNear(pixelAt(rgba, 64, 64, 4, 4), {0, 0, 255, 255});
-    expectNear(pixelAt(rgba, 64, 64, 60, 4), {255, 255, 255, 255});
+    const Picture picture = readTarget(target);
+    expectColour(picture.at(4, 60), {255, 0, 0, 255});
+    expectColour(picture.at(60, 60), {0, 255, 0, 255});
+    expectColour(picture.at(4, 4), {0, 0, 255, 255});
+    expectColour(picture.at(60, 4), {255, 255, 255, 255});
     renderer().destroyTarget(target);
 }
 
@@ -113,12 +102,12 @@ TEST_P(RendererTest, VertexColoursTintAndBlendFunctionsMix) {
     drawQuad(renderer(), &texture, 0, 32, 64, 64, {0, 0, 255, 255});                      // tinted blue
     drawQuad(renderer(), &texture, 32, 32, 64, 64, {255, 255, 0, 255}, kBlendAlphaPremultiplied);
     renderer().popTarget();
-    const auto rgba = readTarget(target);
-    expectNear(pixelAt(rgba, 64, 64, 24, 16), {255, 0, 0, 255});
-    expectNear(pixelAt(rgba, 64, 64, 48, 16), {255, 128, 128, 255});
-    expectNear(pixelAt(rgba, 64, 64, 8, 16), {255, 128, 0, 255});
-    expectNear(pixelAt(rgba, 64, 64, 16, 48), {0, 0, 255, 255});
-    expectNear(pixelAt(rgba, 64, 64, 48, 48), {255, 255, 0, 255});
+    const Picture picture = readTarget(target);
+    expectColour(picture.at(24, 16), {255, 0, 0, 255});
+    expectColour(picture.at(48, 16), {255, 128, 128, 255});
+    expectColour(picture.at(8, 16), {255, 128, 0, 255});
+    expectColour(picture.at(16, 48), {0, 0, 255, 255});
+    expectColour(picture.at(48, 48), {255, 255, 0, 255});
     renderer().destroyTarget(target);
 }
 
@@ -133,9 +122,9 @@ TEST_P(RendererTest, AChangedTextureIsUploadedAgain) {
     texture.updateWithData(pixels.data(), pixels.size());
     drawQuad(renderer(), &texture, 0, 0, 32, 64, {255, 255, 255, 255});
     renderer().popTarget();
-    const auto rgba = readTarget(target);
-    expectNear(pixelAt(rgba, 64, 64, 10, 30), {255, 0, 255, 255});
-    expectNear(pixelAt(rgba, 64, 64, 50, 30), {255, 255, 255, 255});
+    const Picture picture = readTarget(target);
+    expectColour(picture.at(10, 30), {255, 0, 255, 255});
+    expectColour(picture.at(50, 30), {255, 255, 255, 255});
     renderer().destroyTarget(target);
 }
 

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "HeadlessRenderer.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 
 using namespace engine;
 
@@ -26,10 +29,25 @@ void resetPlatform() {
 
 GameHarness::GameHarness(uint64_t seed) {
     resetPlatform();
+    Director::getInstance()->setRenderer(&headlessRenderer());
     seedRandom(seed);
+    FileUtils::getInstance()->setSearchPaths({BEDTIME_ASSETS_DIR});
+    FileUtils::getInstance()->setWritablePath(writable_.path());
 }
 
-GameHarness::~GameHarness() { resetPlatform(); }
+GameHarness::~GameHarness() {
+    resetPlatform();
+    Director::getInstance()->setRenderer(nullptr);
+}
+
+bool GameHarness::saveFrame(const std::string& path) const {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    Image image;
+    if (!headlessRenderer().readPixels(0, rgba, width, height) || !image.initWithRawData(rgba.data(), width, height))
+        return false;
+    return image.saveToFile(path);
+}
 
 int GameHarness::ticksFor(double seconds) { return static_cast<int>(std::lround(seconds / kTick)); }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "LogCapture.h"
+#include "TempDir.h"
 #include "engine/Audio.h"
 #include "engine/Host.h"
 #include "engine/Math.h"
@@ -13,9 +15,10 @@ class Scene;
 }
 
 // Drives the engine the way the host does: fixed 1/60 s ticks, touches in design points,
-// the back key. Each test gets a fresh director, a seeded random source, the audio engine
-// on the silent backend with its state and history cleared, and a host with nothing
-// registered that records every call.
+// the back key. Each test gets a fresh director drawing every tick on the process's headless
+// renderer, a seeded random source, the audio engine on the silent backend with its state
+// and history cleared, a host with nothing registered that records every call, the asset
+// pack on the search paths and a fresh writable folder of its own.
 class GameHarness {
 public:
     static constexpr double kTick = 1.0 / 60.0;
@@ -48,6 +51,9 @@ public:
     engine::AudioEngine& audio() const { return *engine::AudioEngine::getInstance(); }
     engine::Host& host() const { return engine::Host::instance(); }
     const std::vector<engine::HostCall>& hostCalls() const { return host().getCalls(); }
+    // The last drawn frame as a PNG file; false (logged) when it could not be written.
+    bool saveFrame(const std::string& path) const;
+    const std::string& writablePath() const { return writable_.path(); }
 
     const LogCapture& log() const { return log_; }
     LogCapture& log() { return log_; }
@@ -56,4 +62,5 @@ private:
     static int ticksFor(double seconds);
     static constexpr int kTouchId = 0;
     LogCapture log_;
+    TempDir writable_;
 };

@@ -19,6 +19,7 @@ public:
     void setTextColor(const Color4B& color);
 
 private:
+    static Label* createWithFontPath(const std::string& text, const std::string& fontPath, float fontSize);
     bool initWithFont(const std::string& text, const std::string& fontPath, float fontSize);
     void rebuild();
     std::string text_;

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Sprite;
+class SpriteFrame;
 class EventListenerTouchOneByOne;
 
 class MenuItem : public Node {
@@ -23,8 +24,11 @@ public:
     bool isSelected() const { return selected_; }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     bool hasCallback() const { return static_cast<bool>(callback_); }
-    // The item's box in world space (what a touch must hit).
+    // The item's box in world space.
     Rect rect() const;
+    // Whether a touch at this point hits the item (rotation taken into account; nothing hits an
+    // item drawn at scale 0).
+    bool containsWorldPoint(Vec2 worldPoint) const;
 
 protected:
     Callback callback_;
@@ -75,8 +79,10 @@ public:
         return create({first, static_cast<MenuItem*>(rest)...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    ~Menu() override;
     bool init() override;
     void onEnter() override;
+    void cleanup() override;
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
@@ -88,9 +94,11 @@ private:
     void touchCancelled();
     MenuItem* itemForTouch(const Touch* touch) const;
     bool reachable() const;
+    void hold(MenuItem* item);
+    void dropListener();
 
     bool enabled_ = true;
-    MenuItem* held_ = nullptr;
+    MenuItem* held_ = nullptr;   // retained while held
     EventListenerTouchOneByOne* listener_ = nullptr;
 };
 

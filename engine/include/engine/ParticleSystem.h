@@ -54,6 +54,8 @@ public:
 
 private:
     struct Particle {
+        // position is relative to the emitter as it was when the particle was born at start
+        // (the world point of the emitter's origin then).
         Vec2 position, start, direction;
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
@@ -63,6 +65,7 @@ private:
     };
     bool initWithFile(const std::string& plistFile);
     void emit();
+    void step(Particle& particle, float dt) const;
     Config config_;
     std::vector<Particle> particles_;   // the first particleCount_ are alive
     int particleCount_ = 0;

@@ -21,7 +21,7 @@ public:
     // Draws `node` (and its subtree) into the target; call between begin and end.
     void visitNode(Node* node);
 
-    // An upright RGBA image of the target; null without a renderer.
+    // An upright RGBA image of the target, owned by the caller; null without a renderer.
     Image* newImage() const;
     // PNG in the writable folder; false (and one log line) when it could not be written.
     bool saveToFile(const std::string& fileName) const;
@@ -32,6 +32,9 @@ public:
 
 private:
     bool initWithSize(int width, int height);
+    void beginWith(const Color4B* clear);
+    bool hasTarget() const;
+    Renderer* renderer_ = nullptr;   // the director's renderer when it was made
     int width_ = 0;
     int height_ = 0;
     int target_ = 0;

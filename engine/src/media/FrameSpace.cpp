@@ -1,7 +1,9 @@
 #include "media/FrameSpace.h"
 
+#include "engine/Director.h"
+
 namespace engine {
 
-Size frameDesignSpace() { return {}; }
+Size frameDesignSpace() { return Director::getInstance()->getWinSize(); }
 
 } // namespace engine
