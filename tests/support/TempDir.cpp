@@ -20,7 +20,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-void TempDir::write(const std::string& name, const std::string& contents) const {
-    std::ofstream out(file(name), std::ios::binary);
+void TempDir::writeFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary);
     out << contents;
 }

@@ -14,7 +14,9 @@ public:
     // Ends with '/'.
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + name; }
-    void write(const std::string& name, const std::string& contents) const;
+    void write(const std::string& name, const std::string& contents) const { writeFile(file(name), contents); }
+    // Any path: a file of the given contents.
+    static void writeFile(const std::string& path, const std::string& contents);
 
 private:
     std::string path_;

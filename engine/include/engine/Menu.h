@@ -74,8 +74,9 @@ class Menu : public Layer {
 public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
+    // Items, optionally ending with a null (the old terminated list).
     template <class... I>
-    static Menu* create(MenuItem* first, I*... rest) {
+    static Menu* create(MenuItem* first, I... rest) {
         return create({first, static_cast<MenuItem*>(rest)...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
