@@ -34,6 +34,8 @@ private:
 
 enum class PixelFormat { RGBA8888, RGB565, RGBA4444, RGB5A1, A8 };
 int bytesPerPixel(PixelFormat format);
+// The largest side of a texture or render target, in pixels.
+inline constexpr int kMaxTextureSide = 16384;
 
 // Pixels kept in memory in their own format; the renderer uploads them when first drawn and
 // again after each change (the version counts changes).

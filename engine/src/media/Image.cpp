@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <SDL.h>
@@ -31,7 +32,7 @@ bool Image::initWithImageFile(const std::string& path) {
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t length) {
-    if (!data || length == 0) return false;
+    if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
     if (!stream) return false;
     SDL_Surface* decoded = IMG_Load_RW(stream, 1);
@@ -54,7 +55,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
-    if (width < 0 || height < 0 || (!rgba && width * height > 0)) return false;
+    if (width < 0 || height < 0 || (!rgba && width > 0 && height > 0)) return false;
     width_ = width;
     height_ = height;
     pixels_.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

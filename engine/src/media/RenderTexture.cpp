@@ -29,7 +29,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
         log(LogPriority::Error, kTag, "refused a render texture of %d x %d", width, height);
         return false;
     }

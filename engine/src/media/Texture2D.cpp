@@ -81,7 +81,7 @@ bool Texture2D::initWithImage(const Image* image) {
 
 bool Texture2D::initWithData(const void* data, size_t length, PixelFormat format, int pixelsWide, int pixelsHigh,
                              const Size& contentSize) {
-    if (pixelsWide < 0 || pixelsHigh < 0) {
+    if (pixelsWide < 0 || pixelsHigh < 0 || pixelsWide > kMaxTextureSide || pixelsHigh > kMaxTextureSide) {
         log(LogPriority::Error, kTag, "refused a texture of %d x %d pixels", pixelsWide, pixelsHigh);
         return false;
     }
