@@ -10,8 +10,8 @@ extern "C" __attribute__((visibility("default"))) void bedtime_app_init();
 // The one application object of the run: launch, background and foreground.
 class AppShell : private engine::Application {
 public:
-    AppShell() = default;
-    ~AppShell() override = default;
+    AppShell();
+    ~AppShell() override;
 
     // The running AppShell, or null before the start-up hook ran.
     static AppShell* getInstance();
@@ -27,4 +27,7 @@ public:
     void ShowFullScreenAd();
 
     static int languageIndexForCode(std::string_view code);
+
+private:
+    static AppShell* instance_;
 };

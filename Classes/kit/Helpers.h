@@ -21,6 +21,8 @@ class Texture2D;
 
 // The length in seconds of the first animation of that exact name; 0 when there is none.
 float GetAnimationDuration(engine::SkeletonAnimation* skeleton, const char* name);
+// Plays a sound effect once at pitch 1.0, pan 0 and gain 1.0; the effect id.
+unsigned playSoundOnce(const std::string& file);
 void TapSound();
 // Squash and stretch: once when `endless` is false; with true the repeat count is 0 and the
 // node's scale is left alone.

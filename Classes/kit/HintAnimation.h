@@ -31,7 +31,12 @@ public:
     static constexpr engine::Vec2 kParkedPosition{10000, 100000};
 
 private:
-    void roundHint(engine::Vec2 pos, float delay, float factor);
+    struct RingScales {
+        double start;
+        double large;
+        double small;
+    };
+    void roundHint(engine::Vec2 pos, float delay, const RingScales& factors);
     static void park(engine::Sprite* sprite);
 
     engine::Vec2 unusedPoint;

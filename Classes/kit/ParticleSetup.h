@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Layer.h"
 #include "engine/Math.h"
 
@@ -36,7 +38,7 @@ private:
 
     engine::Vec2 touchLocation;
     int burstIndex = 0;
-    const char* plistName = nullptr;
+    std::string plistName;
     bool singleBurstOff = false;
     engine::Vec2 burstPos;
     engine::EventListenerTouchOneByOne* touchListener = nullptr;

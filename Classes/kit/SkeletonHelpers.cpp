@@ -1,0 +1,83 @@
+// The helpers of Helpers.h that work on skeletons.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SkeletonAnimation.h"
+#include "kit/Helpers.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kLogTag = "Helpers";
+
+void setSlotAlpha(SkeletonAnimation* skeleton, const char* slotName, float alpha) {
+    if (!skeleton || !slotName) return;
+    if (SkeletonSlot* slot = skeleton->findSlot(slotName)) slot->color.a = alpha;
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+} // namespace
+
+float GetAnimationDuration(SkeletonAnimation* skeleton, const char* name) {
+    if (!skeleton || !name) return 0;
+    for (const AnimationInfo& animation : skeleton->getAnimations()) {
+        if (animation.name == name) return animation.duration;
+    }
+    return 0;
+}
+
+void HideSlot(SkeletonAnimation* skeleton, const char* slotName) {
+    setSlotAlpha(skeleton, slotName, 0.0f);
+}
+
+void ShowSlot(SkeletonAnimation* skeleton, const char* slotName) {
+    setSlotAlpha(skeleton, slotName, 1.0f);
+}
+
+bool CompareRunningAnimation(SkeletonAnimation* skeleton, const char* name) {
+    if (!skeleton || !name) return false;
+    const SkeletonTrackEntry* current = skeleton->getCurrent(0);
+    return current && current->animation == name;
+}
+
+void PrintAllAnimation(SkeletonAnimation* skeleton) {
+    if (!skeleton) return;
+    for (const AnimationInfo& animation : skeleton->getAnimations()) {
+        log(LogPriority::Debug, kLogTag, "%s,%f", animation.name.c_str(), animation.duration);
+    }
+}
+
+// The drawn index is kept in the skeleton's user data as a plain number, not a pointer.
+std::string GetRandomTapAnimation(SkeletonAnimation* skeleton) {
+    if (!skeleton) return "NOTFOUND";
+    std::vector<std::string> taps;
+    for (const AnimationInfo& animation : skeleton->getAnimations()) {
+        if (lowerCase(animation.name).find("tap") != std::string::npos) taps.push_back(animation.name);
+    }
+    if (taps.empty()) return "NOTFOUND";
+    const uint32_t index = random32() % taps.size();
+    skeleton->setUserData(reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
+    return taps[index];
+}
+
+SkeletonAnimation* createSkeletonAnimation(Node* parent, const std::string& json, const std::string& atlas,
+                                           float scale, const Vec2& pos, int z) {
+    if (!parent) return nullptr;
+    SkeletonAnimation* skeleton = SkeletonAnimation::createWithFile(json, atlas, 1.0f);
+    if (!skeleton) return nullptr;
+    skeleton->setScale(scale);
+    skeleton->setPosition(pos);
+    parent->addChild(skeleton, z);
+    return skeleton;
+}

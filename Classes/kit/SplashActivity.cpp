@@ -1,0 +1,51 @@
+#include "kit/SplashActivity.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "kit/Globals.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kSplashPicture = "Splash1.png";
+constexpr float kSplashTime = 0.2f;
+} // namespace
+
+Scene* SplashActivity::scene() {
+    Scene* scene = Scene::create();
+    if (!scene) return nullptr;
+    if (SplashActivity* layer = SplashActivity::create()) scene->addChild(layer);
+    return scene;
+}
+
+SplashActivity* SplashActivity::create() {
+    return createAutoreleased<SplashActivity>();
+}
+
+bool SplashActivity::init() {
+    if (!Layer::init()) return false;
+    setKeypadEnabled(false);
+    setTouchEnabled(true);
+
+    winSize = Director::getInstance()->getWinSize();
+    if (winSize.height < winSize.width) {
+        sx = winSize.width / kDesignSize.width;
+        sy = winSize.height / kDesignSize.height;
+        splashSprite = Sprite::create(kSplashPicture);
+        if (splashSprite) {
+            splashSprite->setPosition(winSize.width / 2, winSize.height / 2);
+            splashSprite->setScaleX(sx);
+            splashSprite->setScaleY(sy);
+            addChild(splashSprite);
+        }
+    }
+    scheduleOnce(&SplashActivity::Navigate, kSplashTime);
+    return true;
+}
+
+void SplashActivity::Navigate(float) {
+    // The title screen replaces the splash here, without a transition, once it is built.
+    log(LogPriority::Info, "SplashActivity", "the title screen is not built yet; the splash stays");
+}
