@@ -1,29 +1,11 @@
 #include "kit/AddAnimation.h"
 
-#include <new>
-
 #include "engine/SkeletonAnimation.h"
 
 using namespace engine;
 
 AddAnimation* AddAnimation::create(SkeletonAnimation* skeleton, const char* name, bool loop) {
-    auto* action = new (std::nothrow) AddAnimation();
-    if (!action) return nullptr;
-    action->initWithAniamtion(skeleton, name, loop);
-    action->autorelease();
-    return action;
-}
-
-bool AddAnimation::initWithAniamtion(SkeletonAnimation* skeleton, const char* name, bool loop) {
-    initWithDuration(0);
-    skeleton_ = skeleton;
-    name_ = name ? name : "";
-    loop_ = loop;
-    return true;
-}
-
-void AddAnimation::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    return make<AddAnimation>(skeleton, name, loop);
 }
 
 // A skeleton that failed to load was already reported when it was created.

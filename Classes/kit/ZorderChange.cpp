@@ -8,12 +8,6 @@ ZorderChange* ZorderChange::create(const unsigned& value) {
     return createAutoreleased<ZorderChange>(value);
 }
 
-bool ZorderChange::init(const unsigned& value) {
-    initWithDuration(0);
-    value_ = value;
-    return true;
-}
-
 void ZorderChange::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (target) target->setLocalZOrder(static_cast<int>(value_));
