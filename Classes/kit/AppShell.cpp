@@ -112,7 +112,6 @@ bool AppShell::launch() {
     I5_Width = kLaunchInset;
 
     director->setDesignResolutionSize(kDesignSize);
-    director->setAnimationInterval(kFrameInterval);
     setAnimationInterval(kFrameInterval);
 
     director->runWithScene(SplashActivity::scene());

@@ -81,3 +81,54 @@ SkeletonAnimation* createSkeletonAnimation(Node* parent, const std::string& json
     parent->addChild(skeleton, z);
     return skeleton;
 }
+
+namespace {
+
+// Every slot whose name contains `part`, with its index, in the skeleton's order.
+template <class Fn>
+void forSlotsContaining(SkeletonAnimation* skeleton, const char* part, Fn fn) {
+    if (!skeleton || !part) return;
+    const std::vector<SkeletonSlot>& slots = skeleton->getSkeleton().slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].name.find(part) == std::string::npos) continue;
+        if (SkeletonSlot* slot = skeleton->findSlot(slots[i].name)) fn(*slot, static_cast<int>(i));
+    }
+}
+
+} // namespace
+
+void HideSlotSubStr(SkeletonAnimation* skeleton, const char* part) {
+    if (!skeleton || !part) return;
+    for (const SkeletonSlot& slot : skeleton->getSkeleton().slots()) {
+        log(LogPriority::Debug, kLogTag, "Slot %s", slot.name.c_str());
+        log(LogPriority::Debug, kLogTag, "Str %s", part);
+    }
+    forSlotsContaining(skeleton, part, [](SkeletonSlot& slot, int index) {
+        slot.color.a = 0.0f;
+        log(LogPriority::Debug, kLogTag, "Hidden %d", index);
+    });
+}
+
+void ShowSlotSubStr(SkeletonAnimation* skeleton, const char* part) {
+    forSlotsContaining(skeleton, part, [](SkeletonSlot& slot, int index) {
+        slot.color.a = 1.0f;
+        log(LogPriority::Debug, kLogTag, "show %d", index);
+    });
+}
+
+void PrintAllSlots(SkeletonAnimation* skeleton) {
+    if (!skeleton) return;
+    for (const SkeletonSlot& slot : skeleton->getSkeleton().slots()) log(LogPriority::Debug, kLogTag, "%s", slot.name.c_str());
+}
+
+void PrintAllBones(SkeletonAnimation* skeleton) {
+    if (!skeleton) return;
+    for (const SkeletonBone& bone : skeleton->getSkeleton().bones()) log(LogPriority::Debug, kLogTag, "%s", bone.name.c_str());
+}
+
+void PrintAllBonesPosition(SkeletonAnimation* skeleton) {
+    if (!skeleton) return;
+    for (const SkeletonBone& bone : skeleton->getSkeleton().bones()) {
+        log(LogPriority::Debug, kLogTag, "X:%f,Y:%f", bone.worldX, bone.worldY);
+    }
+}

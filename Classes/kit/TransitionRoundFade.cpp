@@ -4,6 +4,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
@@ -12,7 +13,13 @@ TransitionRoundFade* TransitionRoundFade::create(float duration, Scene* scene) {
     return create(duration, scene, colors::kBlack);
 }
 
+// A null scene means the caller's factory failed; the change is refused and the game stays
+// where it is (the director ignores a null scene).
 TransitionRoundFade* TransitionRoundFade::create(float duration, Scene* scene, const Color3B& color) {
+    if (!scene) {
+        log(LogPriority::Warn, "TransitionRoundFade", "no scene to change to; the change is skipped");
+        return nullptr;
+    }
     auto* transition = new (std::nothrow) TransitionRoundFade();
     if (!transition) return nullptr;
     transition->initWithDuration(duration, scene, color);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "HeadlessRenderer.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
@@ -10,6 +11,8 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
+#include "engine/UserDefault.h"
+#include "kit/AppShell.h"
 
 using namespace engine;
 
@@ -33,6 +36,7 @@ GameHarness::GameHarness(uint64_t seed) {
     seedRandom(seed);
     FileUtils::getInstance()->setSearchPaths({BEDTIME_ASSETS_DIR});
     FileUtils::getInstance()->setWritablePath(writable_.path());
+    UserDefault::getInstance()->reload();
 }
 
 GameHarness::~GameHarness() {
@@ -90,3 +94,14 @@ Scene* GameHarness::runScene(Scene* scene) {
 }
 
 uint64_t GameHarness::currentTick() { return Director::getInstance()->getTotalFrames() + 1; }
+
+void GameHarness::startGame(Size surface) {
+    resetPlatform();
+    bedtime_app_init();
+    Director::getInstance()->setSurfaceSize(surface);
+    Application::getInstance()->launch();
+}
+
+void GameHarness::background() { Application::getInstance()->enterBackground(); }
+
+void GameHarness::foreground() { Application::getInstance()->enterForeground(); }

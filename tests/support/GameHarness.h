@@ -55,6 +55,14 @@ public:
     bool saveFrame(const std::string& path) const;
     const std::string& writablePath() const { return writable_.path(); }
 
+    // Starts the game as the host does: the start-up hook, the surface size, the launch step.
+    // The stored settings stay in this harness's writable folder, so a second call is a
+    // second launch of the same installation.
+    void startGame(engine::Size surface = {1024, 768});
+    // The app leaving and returning to the screen.
+    void background();
+    void foreground();
+
     const LogCapture& log() const { return log_; }
     LogCapture& log() { return log_; }
 
