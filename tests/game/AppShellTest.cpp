@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Host.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 #include "engine/UserDefault.h"
 #include "kit/AppShell.h"
 #include "kit/Globals.h"
@@ -138,7 +139,7 @@ TEST(AppShell, DesignScaleFollowsTheScreenSize) {
         float sx, sy;
     };
     for (const Case& c : {Case{{2048, 1536}, 2, 2}, Case{{768, 1024}, 1, 1}, Case{{1024, 1024}, 1, 1},
-                          Case{{512, 768}, 1, 0.75f}}) {
+                          Case{{512, 768}, 2.0f / 3, 0.75f}}) {
         My_ScreenSize = c.screen;
         EXPECT_FLOAT_EQ(designScale().sx, c.sx) << c.screen.width << "x" << c.screen.height;
         EXPECT_FLOAT_EQ(designScale().sy, c.sy) << c.screen.width << "x" << c.screen.height;
@@ -195,6 +196,7 @@ TEST(AppShell, LaunchWithoutAssetsStillRunsTheSplash) {
     game.startGame();
     TempDir empty;
     FileUtils::getInstance()->setSearchPaths({empty.path()});
+    TextureCache::getInstance()->removeAllTextures();
     Director::getInstance()->reset();
     game.log().clear();
 

@@ -130,9 +130,13 @@ TEST(CustomActions, ImageChangeSwapsThePictureAtTheEndOfItsDuration) {
     Action* swap = sprite->runAction(Sequence::create(ImageChange::create("marker_new.png", 1.5f)));
     stage.game.ticks(1);
     sprite->stopAction(swap);   // the swap belongs to the sprite's own list and still happens
-    stage.game.ticks(83);
+    // The swap is queued on the sprite from the frame after the step started, so it shows
+    // on the first frame after 1.5 s.
+    stage.game.ticks(84);
     EXPECT_EQ(sprite->getTexture(), before);
-    stage.game.ticks(6);
+    stage.game.ticks(5);
+    EXPECT_EQ(sprite->getTexture(), before);
+    stage.game.ticks(1);
     EXPECT_NE(sprite->getTexture(), before);
     EXPECT_EQ(sprite->getContentSize(), Size(12, 6));
     stage.game.advance(1.0);

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "kit/Globals.h"
 #include "kit/HintAnimation.h"
 
@@ -137,6 +138,7 @@ TEST(HintAnimation, WithoutItsPicturesItDoesNothing) {
     GameHarness game;
     TempDir empty;
     FileUtils::getInstance()->setSearchPaths({empty.path()});
+    TextureCache::getInstance()->removeAllTextures();
     game.runScene();
     HintAnimation* layer = HintAnimation::create();
     ASSERT_NE(layer, nullptr);

@@ -209,7 +209,7 @@ TEST(HostBridge, BannerScaleShrinksTheSceneFromItsTopEdge) {
     EXPECT_FLOAT_EQ(store().getFloatForKey("Scale_Ratio"), 0.9f);
     EXPECT_TRUE(game.log().contains("89 View Scale"));
     EXPECT_TRUE(game.log().contains("Scale : 0.900000"));
-    game.ticks(29);
+    game.ticks(28);
     EXPECT_GT(scene->getScaleY(), 0.9f);
     game.ticks(1);
     EXPECT_FLOAT_EQ(scene->getScaleY(), 0.9f);

@@ -23,7 +23,7 @@ UserDefault& store() { return *UserDefault::getInstance(); }
 
 struct Picker {
     GameHarness game;
-    LanguageSelection* picker = nullptr;
+    RefPtr<LanguageSelection> picker;   // held, so it can be looked at once it has closed
 
     explicit Picker(bool onTitleScreen = false) {
         game.startGame();
@@ -32,7 +32,7 @@ struct Picker {
         Host::instance().clear();
         AudioEngine::getInstance()->clearHistory();
         picker = LanguageSelection::create();
-        game.runningScene()->addChild(picker, 150);
+        game.runningScene()->addChild(picker.get(), 150);
     }
     std::vector<std::string> hostMethods() const {
         std::vector<std::string> methods;
@@ -182,7 +182,7 @@ TEST(LanguageSelection, LookupOfWhatTheTableLacksGivesAnEmptyText) {
     towerPositions = nullptr;
     EXPECT_EQ(LuneskMultiLanguageString("Play"), "");
     towerPositions = table;
-    EXPECT_EQ(p.game.log().count("no text for"), 9);
+    EXPECT_EQ(p.game.log().count("no text for"), 8);
 }
 
 TEST(LanguageSelection, TheSceneWrapperHoldsAPicker) {

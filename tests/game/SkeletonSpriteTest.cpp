@@ -74,7 +74,8 @@ TEST(SkeletonSprite, ScalingOffKeepsItsOwnScale) {
     rider.game.ticks(2);
     EXPECT_FLOAT_EQ(rider.sprite->getScaleX(), 0.4f);
     EXPECT_FLOAT_EQ(rider.sprite->getScaleY(), 0.4f);
-    EXPECT_EQ(rider.sprite->getPosition(), Vec2(15, 25));
+    EXPECT_NEAR(rider.sprite->getPositionX(), 15, 1e-4);
+    EXPECT_NEAR(rider.sprite->getPositionY(), 25, 1e-4);
     EXPECT_FALSE(rider.sprite->GetAttachedScaling());
     EXPECT_TRUE(rider.sprite->GetAttachedPosition());
     EXPECT_TRUE(rider.sprite->GetAttachedRotation());

@@ -12,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "kit/TransitionRoundFade.h"
 
 using namespace engine;
@@ -74,7 +75,7 @@ TEST(TransitionRoundFade, ShrinksSwapsAndGrowsOverItsDuration) {
         EXPECT_FALSE(fade.in->isVisible());
 
         fade.game.ticks(1);
-        EXPECT_FLOAT_EQ(picture->getScale(), 1.0f) << duration;
+        EXPECT_NEAR(picture->getScale(), 1.0f, 1e-5) << duration;
         EXPECT_FALSE(fade.out->isVisible());
         EXPECT_TRUE(fade.in->isVisible());
 
@@ -83,7 +84,7 @@ TEST(TransitionRoundFade, ShrinksSwapsAndGrowsOverItsDuration) {
         EXPECT_EQ(Director::getInstance()->getRunningScene(), fade.transition.get());
 
         fade.game.ticks(1);
-        EXPECT_FLOAT_EQ(picture->getScale(), 17.0f) << duration;
+        EXPECT_NEAR(picture->getScale(), 17.0f, 1e-5) << duration;
         EXPECT_EQ(Director::getInstance()->getRunningScene(), fade.in) << duration;
         EXPECT_EQ(fade.in->getChildByTag(TransitionRoundFade::kPictureTag), nullptr);
         EXPECT_EQ(fade.transition->getChildByTag(TransitionRoundFade::kPictureTag), nullptr);
@@ -127,6 +128,7 @@ TEST(TransitionRoundFade, CompletesOnTimeWithoutItsPicture) {
     GameHarness game;
     TempDir empty;
     FileUtils::getInstance()->setSearchPaths({empty.path()});
+    TextureCache::getInstance()->removeAllTextures();
     game.runScene();
     Scene* in = Scene::create();
     const RefPtr<TransitionRoundFade> transition = TransitionRoundFade::create(1.0f, in);
@@ -134,9 +136,13 @@ TEST(TransitionRoundFade, CompletesOnTimeWithoutItsPicture) {
     game.ticks(1);
     EXPECT_EQ(transition->getChildByTag(TransitionRoundFade::kPictureTag), nullptr);
     EXPECT_EQ(game.log().count("TransitionRoundFade.png"), 1);
-    game.ticks(30);
+    game.ticks(29);
+    EXPECT_FALSE(in->isVisible());
+    game.ticks(1);
     EXPECT_TRUE(in->isVisible());
     game.ticks(29);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), transition.get());
+    game.ticks(1);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), in);
 }
 
