@@ -97,7 +97,17 @@ struct SdlRenderer::Impl {
     std::map<int, Target> targets;
     int nextTarget = 1;
     std::vector<int> stack;   // pushed targets; -1 for one that does not exist
-    std::vector<float> positions;
+
+    // Consecutive draws with the same texture and blend mode go to SDL as one.
+    struct Batch {
+        bool open = false;
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        std::vector<float> xy;
+        std::vector<SDL_Color> colours;
+        std::vector<float> uv;
+        std::vector<int> indices;
+    } batch;
 
     ~Impl() {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
@@ -107,6 +117,49 @@ struct SdlRenderer::Impl {
         if (surface) SDL_FreeSurface(surface);
         if (hiddenWindow) SDL_DestroyWindow(hiddenWindow);
         if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void flush() {
+        if (!batch.open) return;
+        batch.open = false;
+        if (batch.texture) {
+            if (SDL_SetTextureBlendMode(batch.texture, batch.mode) != 0)
+                SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_BLEND);
+        } else if (SDL_SetRenderDrawBlendMode(renderer, batch.mode) != 0) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        }
+        const int vertexCount = static_cast<int>(batch.colours.size());
+        SDL_RenderGeometryRaw(renderer, batch.texture, batch.xy.data(), 2 * sizeof(float), batch.colours.data(),
+                              sizeof(SDL_Color), batch.texture ? batch.uv.data() : nullptr, 2 * sizeof(float),
+                              vertexCount, batch.indices.data(), static_cast<int>(batch.indices.size()), sizeof(int));
+        batch.xy.clear();
+        batch.colours.clear();
+        batch.uv.clear();
+        batch.indices.clear();
+    }
+
+    void append(SDL_Texture* texture, SDL_BlendMode mode, const Vertex* vertices, int vertexCount,
+                const uint16_t* indices, int indexCount) {
+        if (batch.open && (batch.texture != texture || batch.mode != mode)) flush();
+        batch.open = true;
+        batch.texture = texture;
+        batch.mode = mode;
+        const Mapping map = currentMapping();
+        const int base = static_cast<int>(batch.colours.size());
+        for (int i = 0; i < vertexCount; ++i) {
+            const Vertex& v = vertices[i];
+            batch.xy.push_back(v.position.x * map.scaleX);
+            batch.xy.push_back(map.height - v.position.y * map.scaleY);
+            batch.colours.push_back({v.color.r, v.color.g, v.color.b, v.color.a});
+            batch.uv.push_back(v.texCoord.x);
+            batch.uv.push_back(v.texCoord.y);
+        }
+        if (!indices) {
+            for (int i = 0; i < vertexCount; ++i) batch.indices.push_back(base + i);
+            return;
+        }
+        for (int i = 0; i < indexCount; ++i)
+            if (indices[i] < vertexCount) batch.indices.push_back(base + indices[i]);
     }
 
     bool finishSetup() {
@@ -169,6 +222,7 @@ struct SdlRenderer::Impl {
         if (width <= 0 || height <= 0) return nullptr;
         UploadedTexture& entry = textures[texture];
         if (entry.texture && entry.version == texture->getVersion()) return entry.texture;
+        flush();   // batched draws use the pixels as they were
         if ((maxTextureWidth > 0 && width > maxTextureWidth) || (maxTextureHeight > 0 && height > maxTextureHeight)) {
             if (refused.insert(texture).second)
                 log(LogPriority::Error, kTag, "a %d x %d texture is larger than this renderer takes (%s)", width, height,
@@ -202,6 +256,7 @@ struct SdlRenderer::Impl {
     }
 
     bool read(const Target& target, std::vector<uint8_t>& rgba) {
+        flush();
         SDL_SetRenderTarget(renderer, target.texture);
         rgba.resize(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
         const bool ok =
@@ -287,6 +342,7 @@ int SdlRenderer::getFrameWidth() const { return impl_->frame.width; }
 int SdlRenderer::getFrameHeight() const { return impl_->frame.height; }
 
 void SdlRenderer::beginFrame() {
+    impl_->flush();
     impl_->stack.clear();
     if (!impl_->ensureFrame()) return;
     const Size space = frameDesignSpace();
@@ -298,6 +354,7 @@ void SdlRenderer::beginFrame() {
 }
 
 void SdlRenderer::endFrame() {
+    impl_->flush();
     if (impl_->stack.size() > 0) {
         log(LogPriority::Error, kTag, "a frame ended with %zu render targets still pushed", impl_->stack.size());
         impl_->stack.clear();
@@ -315,28 +372,9 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                                 const uint16_t* indices, int indexCount, BlendFunc blend) {
     if (!vertices || vertexCount <= 0 || !impl_->currentTarget()) return;
-    SDL_Texture* sdlTexture = nullptr;
-    const SDL_BlendMode mode = toSdlBlendMode(blend);
-    if (texture) {
-        sdlTexture = impl_->upload(texture);
-        if (!sdlTexture) return;
-        if (SDL_SetTextureBlendMode(sdlTexture, mode) != 0) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
-    } else if (SDL_SetRenderDrawBlendMode(impl_->renderer, mode) != 0) {
-        SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
-    }
-
-    const Mapping map = impl_->currentMapping();
-    std::vector<float>& xy = impl_->positions;
-    xy.resize(static_cast<size_t>(vertexCount) * 2);
-    for (int i = 0; i < vertexCount; ++i) {
-        xy[2 * i] = vertices[i].position.x * map.scaleX;
-        xy[2 * i + 1] = map.height - vertices[i].position.y * map.scaleY;
-    }
-    const auto* colours = reinterpret_cast<const SDL_Color*>(&vertices[0].color);
-    const float* uv = sdlTexture ? &vertices[0].texCoord.x : nullptr;
-    const int stride = static_cast<int>(sizeof(Vertex));
-    SDL_RenderGeometryRaw(impl_->renderer, sdlTexture, xy.data(), 2 * sizeof(float), colours, stride, uv, stride,
-                          vertexCount, indices, indices ? indexCount : 0, indices ? 2 : 0);
+    SDL_Texture* sdlTexture = texture ? impl_->upload(texture) : nullptr;
+    if (texture && !sdlTexture) return;
+    impl_->append(sdlTexture, toSdlBlendMode(blend), vertices, vertexCount, indices, indexCount);
 }
 
 int SdlRenderer::createTarget(int width, int height) {
@@ -344,6 +382,7 @@ int SdlRenderer::createTarget(int width, int height) {
         log(LogPriority::Error, kTag, "refused a render target of %d x %d", width, height);
         return 0;
     }
+    impl_->flush();
     SDL_Texture* texture = impl_->newTarget(width, height);
     if (!texture) return 0;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -360,6 +399,7 @@ int SdlRenderer::createTarget(int width, int height) {
 void SdlRenderer::destroyTarget(int target) {
     const auto it = impl_->targets.find(target);
     if (it == impl_->targets.end()) return;
+    impl_->flush();
     const bool current = !impl_->stack.empty() && impl_->stack.back() == target;
     SDL_DestroyTexture(it->second.texture);
     impl_->targets.erase(it);
@@ -367,6 +407,7 @@ void SdlRenderer::destroyTarget(int target) {
 }
 
 void SdlRenderer::pushTarget(int target, const Color4B* clear) {
+    impl_->flush();
     const bool known = impl_->targets.count(target) > 0;
     if (!known) log(LogPriority::Error, kTag, "drawing into render target %d, which does not exist", target);
     impl_->stack.push_back(known ? target : -1);
@@ -382,6 +423,7 @@ void SdlRenderer::popTarget() {
         log(LogPriority::Error, kTag, "popTarget without a pushed target");
         return;
     }
+    impl_->flush();
     impl_->stack.pop_back();
     impl_->bindCurrentTarget();
 }
@@ -403,6 +445,7 @@ void SdlRenderer::forgetTexture(const Texture2D* texture) {
     impl_->refused.erase(texture);
     const auto it = impl_->textures.find(texture);
     if (it == impl_->textures.end()) return;
+    if (impl_->batch.texture == it->second.texture) impl_->flush();
     SDL_DestroyTexture(it->second.texture);
     impl_->textures.erase(it);
 }
@@ -410,6 +453,7 @@ void SdlRenderer::forgetTexture(const Texture2D* texture) {
 bool SdlRenderer::uploadTexture(const Texture2D* texture) { return texture && impl_->upload(texture) != nullptr; }
 
 void SdlRenderer::finish() {
+    impl_->flush();
     uint8_t pixel[4];
     const SDL_Rect one{0, 0, 1, 1};
     if (impl_->currentTarget()) SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
