@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -141,6 +142,15 @@ private:
     int height_;
 };
 
+constexpr std::string_view kTracedSounds[] = {"playMusic", "stopMusic", "playEffect", "stopEffect", "stopAllEffects"};
+
+bool isStartOrStop(const std::string& what) {
+    for (std::string_view traced : kTracedSounds) {
+        if (what == traced) return true;
+    }
+    return false;
+}
+
 // --trace: scene switches, host calls, and sounds started or stopped.
 class Tracer {
 public:
@@ -167,7 +177,7 @@ public:
         const auto& history = engine::AudioEngine::getInstance()->getHistory();
         for (; audioSeen_ < history.size(); ++audioSeen_) {
             const engine::AudioCall& call = history[audioSeen_];
-            if (call.what.find("Effect") == std::string::npos && call.what.find("Music") == std::string::npos) continue;
+            if (!isStartOrStop(call.what)) continue;
             std::printf("sound: %s %s%s\n", call.what.c_str(), call.file.c_str(),
                         call.id ? (" #" + std::to_string(call.id)).c_str() : "");
         }
