@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
+#include "engine/Texture.h"
 #include "engine/UserDefault.h"
 #include "kit/Globals.h"
 
@@ -90,6 +91,10 @@ constexpr std::array<const char*, 4> kSparkleSounds = {"Sparkle 2.mp3", "Sparkle
                                                        "Sparkle 5.mp3"};
 
 } // namespace
+
+bool loadPicture(const std::string& file) {
+    return TextureCache::getInstance()->addImage(file) != nullptr;
+}
 
 unsigned playSoundOnce(const std::string& file) {
     return AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
@@ -222,7 +227,7 @@ Sprite* createBackground(Node* parent, const char* file, const char* wideFile) {
 
 MenuItemImage* createButton(Node* parent, const std::string& normal, const std::string& selected,
                             MenuItem::Callback callback, float x, float y) {
-    if (!parent) return nullptr;
+    if (!parent || !loadPicture(normal) || !loadPicture(selected)) return nullptr;
     MenuItemImage* button = MenuItemImage::create(normal, selected, std::move(callback));
     if (!button) return nullptr;
     const DesignScale scale = designScale();

@@ -21,6 +21,10 @@ class Texture2D;
 
 // The length in seconds of the first animation of that exact name; 0 when there is none.
 float GetAnimationDuration(engine::SkeletonAnimation* skeleton, const char* name);
+// Loads a picture into the texture cache; false, with one log line from the loader, when it
+// cannot be loaded. Buttons are built only from pictures that load, so a missing one leaves
+// the button out instead of leaving an empty, untappable item.
+bool loadPicture(const std::string& file);
 // Plays a sound effect once at pitch 1.0, pan 0 and gain 1.0; the effect id.
 unsigned playSoundOnce(const std::string& file);
 void TapSound();

@@ -1,9 +1,9 @@
 #include "kit/HintAnimation.h"
 
 #include "engine/Actions.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
+#include "kit/SceneWith.h"
 
 using namespace engine;
 
@@ -40,10 +40,7 @@ HintAnimation* HintAnimation::create() {
 }
 
 Scene* HintAnimation::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (HintAnimation* layer = HintAnimation::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith<HintAnimation>();
 }
 
 bool HintAnimation::init() {

@@ -6,12 +6,12 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Menu.h"
 #include "engine/UserDefault.h"
 #include "kit/Globals.h"
 #include "kit/Helpers.h"
+#include "kit/SceneWith.h"
 #include "kit/demoClass.h"
 
 using namespace engine;
@@ -51,13 +51,11 @@ LanguageSelection* LanguageSelection::create() {
 }
 
 Scene* LanguageSelection::createScene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (LanguageSelection* layer = LanguageSelection::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith<LanguageSelection>();
 }
 
 MenuItemImage* LanguageSelection::makeButton(const char* file, int tag, float scale, Vec2 pos) {
+    if (!loadPicture(file)) return nullptr;
     MenuItemImage* item = MenuItemImage::create(file, file, [this](Ref* sender) { Button_TouchMethod(sender); });
     if (!item) return nullptr;
     item->setScale(scale);
@@ -82,7 +80,8 @@ bool LanguageSelection::init() {
     Menu* backdropMenu = Menu::create();
     backdropMenu->setPosition(0, 0);
     addChild(backdropMenu, 0);
-    backdropItem = MenuItemImage::create("Complete_PopupBg.png", "Complete_PopupBg.png", "Complete_PopupBg.png");
+    constexpr const char* kBackdrop = "Complete_PopupBg.png";
+    backdropItem = loadPicture(kBackdrop) ? MenuItemImage::create(kBackdrop, kBackdrop, kBackdrop) : nullptr;
     if (backdropItem) {
         backdropItem->setScaleX(1.2f * scale.sx);
         backdropItem->setScaleY(scale.sy);

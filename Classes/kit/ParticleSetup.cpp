@@ -6,9 +6,9 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
 #include "kit/Globals.h"
 #include "kit/Helpers.h"
+#include "kit/SceneWith.h"
 
 using namespace engine;
 
@@ -46,10 +46,7 @@ ParticleSetup* ParticleSetup::create() {
 }
 
 Scene* ParticleSetup::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (ParticleSetup* layer = ParticleSetup::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith<ParticleSetup>();
 }
 
 bool ParticleSetup::init() {

@@ -2,9 +2,9 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
+#include "kit/SceneWith.h"
 
 using namespace engine;
 
@@ -14,10 +14,7 @@ constexpr float kSplashTime = 0.2f;
 } // namespace
 
 Scene* SplashActivity::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (SplashActivity* layer = SplashActivity::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith<SplashActivity>();
 }
 
 SplashActivity* SplashActivity::create() {

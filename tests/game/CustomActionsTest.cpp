@@ -19,28 +19,12 @@ using namespace engine;
 
 namespace {
 
-struct Stage {
-    GameHarness game;
-    Scene* scene = nullptr;
-    SkeletonAnimation* rider = nullptr;
-
-    Stage() {
-        useKitFiles();
-        scene = game.runScene();
-        rider = addRider(scene);
-    }
+struct Stage : KitStage {
     std::string track0() const {
         const SkeletonTrackEntry* entry = rider->getCurrent(0);
         return entry ? entry->animation : "";
     }
 };
-
-bool playing(const std::string& file) {
-    for (const PlayingEffect& effect : AudioEngine::getInstance()->getPlayingEffects()) {
-        if (effect.file.find(file) != std::string::npos) return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -94,11 +78,11 @@ TEST(CustomActions, SoundActionCutsItsSoundAtItsEnd) {
     stage.scene->runAction(Sequence::create(sound, DelayTime::create(1.0f)));
     stage.game.ticks(1);
     EXPECT_NE(sound->getID(), 0u);
-    EXPECT_TRUE(playing("NEW MUSIC.mp3"));
+    EXPECT_TRUE(effectPlaying("NEW MUSIC.mp3"));
     stage.game.ticks(118);
-    EXPECT_TRUE(playing("NEW MUSIC.mp3"));
+    EXPECT_TRUE(effectPlaying("NEW MUSIC.mp3"));
     stage.game.ticks(1);
-    EXPECT_FALSE(playing("NEW MUSIC.mp3"));
+    EXPECT_FALSE(effectPlaying("NEW MUSIC.mp3"));
     EXPECT_EQ(stage.scene->getNumberOfRunningActions(), 1u);
 }
 
@@ -106,9 +90,9 @@ TEST(CustomActions, SoundActionStopsWhenItsSequenceIsStopped) {
     Stage stage;
     Action* chain = stage.scene->runAction(Sequence::create(SoundAction::create("NEW MUSIC.mp3", 2.0f)));
     stage.game.advance(1.0);
-    EXPECT_TRUE(playing("NEW MUSIC.mp3"));
+    EXPECT_TRUE(effectPlaying("NEW MUSIC.mp3"));
     stage.scene->stopAction(chain);
-    EXPECT_FALSE(playing("NEW MUSIC.mp3"));
+    EXPECT_FALSE(effectPlaying("NEW MUSIC.mp3"));
 }
 
 TEST(CustomActions, SoundActionWithAMissingFileStillTakesItsTime) {

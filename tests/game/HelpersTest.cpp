@@ -22,34 +22,7 @@ using namespace engine;
 
 namespace {
 
-struct Desk {
-    GameHarness game;
-    Scene* scene = nullptr;
-    Layer* layer = nullptr;
-    SkeletonAnimation* rider = nullptr;
-    Size savedScreen = My_ScreenSize;
-
-    explicit Desk(Size screen = {1024, 768}) {
-        useKitFiles();
-        AudioEngine::getInstance()->useBackend(AudioEngine::Backend::Silent);
-        AudioEngine::getInstance()->reset();
-        My_ScreenSize = screen;
-        FileUtils::getInstance()->clearMissingFiles();
-        scene = game.runScene();
-        layer = Layer::create();
-        scene->addChild(layer);
-        rider = addRider(scene);
-    }
-    ~Desk() { My_ScreenSize = savedScreen; }
-};
-
-int plays(const std::string& file) {
-    int count = 0;
-    for (const AudioCall& call : AudioEngine::getInstance()->getHistory()) {
-        count += call.what == "playEffect" && call.file.find(file) != std::string::npos;
-    }
-    return count;
-}
+using Desk = KitStage;
 
 } // namespace
 
@@ -170,15 +143,15 @@ TEST(Helpers, SoundsPlayOnceWhateverTheSwitch) {
     Desk desk;
     AudioEngine::getInstance()->setEffectsVolume(0);
     TapSound();
-    EXPECT_EQ(plays("Other button.mp3"), 1);
+    EXPECT_EQ(effectPlays("Other button.mp3"), 1);
     ASSERT_EQ(AudioEngine::getInstance()->getPlayingEffects().size(), 1u);
     EXPECT_FALSE(AudioEngine::getInstance()->getPlayingEffects()[0].loop);
     EXPECT_FLOAT_EQ(AudioEngine::getInstance()->getEffectsVolume(), 0.0f);
     for (auto sound : {TapButtonSound, PopupOpenSound, PopupCloseSound, PutSound, ToolEntrySound, PlaySparkle}) {
         sound();
     }
-    EXPECT_EQ(plays("Tap Button.mp3") + plays("window pop up") + plays("put sound.mp3") + plays("tool entry.mp3") +
-                  plays("Sparkle"),
+    EXPECT_EQ(effectPlays("Tap Button.mp3") + effectPlays("window pop up") + effectPlays("put sound.mp3") + effectPlays("tool entry.mp3") +
+                  effectPlays("Sparkle"),
               6);
     EXPECT_TRUE(FileUtils::getInstance()->getMissingFiles().empty());
 }

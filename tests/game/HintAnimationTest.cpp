@@ -3,6 +3,7 @@
 #include "GameHarness.h"
 #include "KitFixtures.h"
 #include "TempDir.h"
+#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -19,21 +20,15 @@ constexpr float kSx = 2.0f;
 constexpr float kSy = 1.5f;
 constexpr float kMean = 1.75f;
 
-struct Hints {
-    GameHarness game;
-    HintAnimation* layer = nullptr;
-    Size savedScreen = My_ScreenSize;
+struct Hints : KitStage {
+    HintAnimation* hints = nullptr;
 
-    Hints() {
-        useKitFiles();
-        My_ScreenSize = kScreen;
-        Scene* scene = game.runScene();
-        layer = HintAnimation::create();
-        scene->addChild(layer);
+    Hints() : KitStage(kScreen) {
+        hints = HintAnimation::create();
+        scene->addChild(hints);
     }
-    ~Hints() { My_ScreenSize = savedScreen; }
-    Sprite* hand() const { return layer->getHandSprite(); }
-    Sprite* ring() const { return layer->getRingSprite(); }
+    Sprite* hand() const { return hints->getHandSprite(); }
+    Sprite* ring() const { return hints->getRingSprite(); }
 };
 
 } // namespace
@@ -47,12 +42,12 @@ TEST(HintAnimation, StartsParkedAndInvisible) {
         EXPECT_FLOAT_EQ(sprite->getScaleX(), kMean);
         EXPECT_FLOAT_EQ(sprite->getScaleY(), kMean);
     }
-    EXPECT_TRUE(hints.layer->isTouchEnabled());
+    EXPECT_TRUE(hints.hints->isTouchEnabled());
 }
 
 TEST(HintAnimation, BlinkCyclesEveryOneAndAHalfSeconds) {
     Hints hints;
-    hints.layer->BlinkHint({300, 200});
+    hints.hints->BlinkHint({300, 200});
     EXPECT_EQ(hints.hand()->getPosition(), Vec2(300, 200));
     EXPECT_TRUE(hints.hand()->isVisible());
     hints.game.ticks(30);
@@ -69,7 +64,7 @@ TEST(HintAnimation, BlinkCyclesEveryOneAndAHalfSeconds) {
 
 TEST(HintAnimation, DelayedBlinkAppearsAtTheDesignScale) {
     Hints hints;
-    hints.layer->BlinkHint({300, 200}, 3.0f);
+    hints.hints->BlinkHint({300, 200}, 3.0f);
     hints.game.ticks(179);
     EXPECT_FLOAT_EQ(hints.hand()->getScaleX(), 0.0f);
     hints.game.ticks(1);
@@ -77,7 +72,7 @@ TEST(HintAnimation, DelayedBlinkAppearsAtTheDesignScale) {
     EXPECT_FLOAT_EQ(hints.hand()->getScaleY(), kSy);
     EXPECT_EQ(hints.hand()->getNumberOfRunningActions(), 1u);   // the blink, already running
 
-    hints.layer->BlinkHint({50, 60});
+    hints.hints->BlinkHint({50, 60});
     hints.game.ticks(10);
     EXPECT_FLOAT_EQ(hints.hand()->getScaleX(), kSx);
     EXPECT_EQ(hints.hand()->getPosition(), Vec2(50, 60));
@@ -85,7 +80,7 @@ TEST(HintAnimation, DelayedBlinkAppearsAtTheDesignScale) {
 
 TEST(HintAnimation, RingPulsesBetweenItsTwoScales) {
     Hints hints;
-    hints.layer->RoundHint({512, 384}, 0);
+    hints.hints->RoundHint({512, 384}, 0);
     EXPECT_EQ(hints.ring()->getLocalZOrder(), 100000);
     EXPECT_EQ(hints.ring()->getPosition(), Vec2(512, 384));
     hints.game.ticks(1);
@@ -102,7 +97,7 @@ TEST(HintAnimation, RingPulsesBetweenItsTwoScales) {
 
 TEST(HintAnimation, DelayedRingStaysInvisibleUntilItsDelay) {
     Hints hints;
-    hints.layer->RoundHint({512, 384}, 1.0f);
+    hints.hints->RoundHint({512, 384}, 1.0f);
     hints.game.ticks(60);
     EXPECT_EQ(hints.ring()->getOpacity(), 0);
     hints.game.ticks(1);
@@ -111,17 +106,17 @@ TEST(HintAnimation, DelayedRingStaysInvisibleUntilItsDelay) {
 
 TEST(HintAnimation, HidingParksTheRightSprites) {
     Hints hints;
-    hints.layer->BlinkHint({300, 200});
-    hints.layer->RoundHint({400, 300}, 0);
+    hints.hints->BlinkHint({300, 200});
+    hints.hints->RoundHint({400, 300}, 0);
     hints.game.ticks(40);
-    hints.layer->HideRoundHint();
+    hints.hints->HideRoundHint();
     EXPECT_EQ(hints.ring()->getPosition(), Vec2(10000, 100000));
     EXPECT_EQ(hints.ring()->getOpacity(), 0);
     EXPECT_EQ(hints.ring()->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(hints.hand()->getPosition(), Vec2(300, 200));
     EXPECT_EQ(hints.hand()->getNumberOfRunningActions(), 1u);
 
-    hints.layer->HideHint();
+    hints.hints->HideHint();
     for (Sprite* sprite : {hints.hand(), hints.ring()}) {
         EXPECT_EQ(sprite->getPosition(), Vec2(10000, 100000));
         EXPECT_EQ(sprite->getOpacity(), 0);
@@ -129,7 +124,7 @@ TEST(HintAnimation, HidingParksTheRightSprites) {
     }
     EXPECT_EQ(hints.ring()->getLocalZOrder(), 100000);
 
-    hints.layer->BlinkHint({300, 200});   // fades in from 0 again
+    hints.hints->BlinkHint({300, 200});   // fades in from 0 again
     hints.game.ticks(15);
     EXPECT_NEAR(hints.hand()->getOpacity(), 128, 3);
 }
@@ -154,7 +149,7 @@ TEST(HintAnimation, WithoutItsPicturesItDoesNothing) {
 
 TEST(HintAnimation, PathHintsMoveTheHand) {
     Hints hints;
-    hints.layer->TwoWayHintAnimation(0.5f, 100, 100, 200, 100, 2, 1);
+    hints.hints->TwoWayHintAnimation(0.5f, 100, 100, 200, 100, 2, 1);
     hints.game.advance(0.5 + 1.0);
     EXPECT_NEAR(hints.hand()->getPositionX(), 200, 1e-3);
     EXPECT_EQ(hints.hand()->getOpacity(), 255);
@@ -162,7 +157,7 @@ TEST(HintAnimation, PathHintsMoveTheHand) {
     EXPECT_NEAR(hints.hand()->getPositionX(), 100, 1e-3);
     EXPECT_EQ(hints.hand()->getNumberOfRunningActions(), 0u);
 
-    hints.layer->OneWayHintAnimation(0, 100, 100, 200, 100, 1, 1);
+    hints.hints->OneWayHintAnimation(0, 100, 100, 200, 100, 1, 1);
     EXPECT_EQ(hints.hand()->getPosition(), Vec2(100 + 50 * kSx, 100));
     hints.game.advance(1.3);
     EXPECT_EQ(hints.hand()->getPosition(), Vec2(100 + 50 * kSx, 100));

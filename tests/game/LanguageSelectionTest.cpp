@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "TempDir.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/FileUtils.h"
 #include "engine/Host.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"   // before Menu.h, which uses SpriteFrame undeclared
 #include "engine/Menu.h"
+#include "engine/Texture.h"
 #include "engine/UserDefault.h"
 #include "kit/Globals.h"
 #include "kit/LanguageSelection.h"
@@ -191,4 +194,22 @@ TEST(LanguageSelection, TheSceneWrapperHoldsAPicker) {
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<LanguageSelection*>(scene->getChildren()[0]), nullptr);
+}
+
+TEST(LanguageSelection, WithoutItsPicturesItOpensEmptyAndCanStillGo) {
+    GameHarness game;
+    game.startGame();
+    TempDir empty;
+    FileUtils::getInstance()->setSearchPaths({empty.path()});
+    TextureCache::getInstance()->removeAllTextures();
+    LanguageSelection* picker = LanguageSelection::create();
+    ASSERT_NE(picker, nullptr);
+    game.runningScene()->addChild(picker);
+    EXPECT_EQ(picker->getCloseItem(), nullptr);
+    EXPECT_EQ(picker->getLanguageItem(0), nullptr);
+    EXPECT_EQ(game.log().count("PopUp_Close.png"), 1);
+    game.tap({880, 691});
+    game.ticks(2);
+    picker->removeFromParentTHIS();   // what the close button would have done
+    EXPECT_EQ(game.runningScene()->getChildrenCount(), 1u);
 }

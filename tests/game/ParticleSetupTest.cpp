@@ -17,45 +17,28 @@ using namespace engine;
 
 namespace {
 
-struct Party {
-    GameHarness game;
-    Scene* scene = nullptr;
-    ParticleSetup* layer = nullptr;
-    Size savedScreen = My_ScreenSize;
+struct Party : KitStage {
+    ParticleSetup* celebration = nullptr;
 
-    explicit Party(Size screen = {1024, 768}) {
-        useKitFiles();
-        AudioEngine::getInstance()->useBackend(AudioEngine::Backend::Silent);
-        AudioEngine::getInstance()->reset();
-        My_ScreenSize = screen;
-        scene = game.runScene();
-        layer = ParticleSetup::create();
-        scene->addChild(layer, 1000);
+    explicit Party(Size screen = {1024, 768}) : KitStage(screen) {
+        celebration = ParticleSetup::create();
+        scene->addChild(celebration, 1000);
     }
-    ~Party() { My_ScreenSize = savedScreen; }
 
     std::vector<ParticleSystemQuad*> particles() const {
         std::vector<ParticleSystemQuad*> found;
-        for (Node* child : layer->getChildren()) {
+        for (Node* child : celebration->getChildren()) {
             if (auto* system = dynamic_cast<ParticleSystemQuad*>(child)) found.push_back(system);
         }
         return found;
     }
 };
 
-int plays(const std::string& file) {
-    int count = 0;
-    for (const AudioCall& call : AudioEngine::getInstance()->getHistory()) {
-        count += call.what == "playEffect" && call.file.find(file) != std::string::npos;
-    }
-    return count;
-}
-
 } // namespace
 
 TEST(ParticleSetup, FinaleShowsFourFireworksHalfASecondApart) {
     Party party({2048, 1536});
-    party.layer->ResetParticle(true, Vec2(1, 1), 2.0f);
+    party.celebration->ResetParticle(true, Vec2(1, 1), 2.0f);
     party.game.ticks(119);
     EXPECT_TRUE(party.particles().empty());
     const Vec2 points[] = {{134, 836}, {556, 605}, {209, 296}, {621, 122}};
@@ -67,18 +50,18 @@ TEST(ParticleSetup, FinaleShowsFourFireworksHalfASecondApart) {
         EXPECT_FLOAT_EQ(firework->getScaleX(), 2);
         EXPECT_FLOAT_EQ(firework->getScaleY(), 2);
         EXPECT_EQ(firework->getLocalZOrder(), ParticleSetup::kFireworkZOrder);
-        EXPECT_EQ(plays("level finish particle.mp3"), n);
+        EXPECT_EQ(effectPlays("level finish particle.mp3"), n);
         if (n < 4) party.game.ticks(29);
     }
     party.game.advance(2.0);
     EXPECT_EQ(party.particles().size(), 4u);
-    EXPECT_EQ(plays("level finish particle.mp3"), 4);
-    EXPECT_FALSE(party.layer->isScheduled(&ParticleSetup::ResetTimer1));
+    EXPECT_EQ(effectPlays("level finish particle.mp3"), 4);
+    EXPECT_FALSE(party.celebration->isScheduled(&ParticleSetup::ResetTimer1));
 }
 
 TEST(ParticleSetup, SingleBurstLandsWhereTheCallerSaid) {
     Party party({2048, 1536});
-    party.layer->ResetParticle(false, Vec2(300, 200), 0.5f);
+    party.celebration->ResetParticle(false, Vec2(300, 200), 0.5f);
     party.game.ticks(29);
     EXPECT_TRUE(party.particles().empty());
     party.game.ticks(1);
@@ -87,33 +70,33 @@ TEST(ParticleSetup, SingleBurstLandsWhereTheCallerSaid) {
     EXPECT_EQ(burst->getPosition(), Vec2(300, 200));
     EXPECT_FLOAT_EQ(burst->getScaleX(), 2);
     EXPECT_EQ(burst->getLocalZOrder(), ParticleSetup::kSingleBurstZOrder);
-    EXPECT_EQ(plays("particle 1.mp3"), 1);
+    EXPECT_EQ(effectPlays("particle 1.mp3"), 1);
     party.game.advance(3.0);
     EXPECT_EQ(party.particles().size(), 1u);   // finished systems stay
 }
 
 TEST(ParticleSetup, ALaterRequestOverwritesThePendingBurst) {
     Party party;
-    party.layer->ResetParticle(false, Vec2(100, 100), 1.0f);
+    party.celebration->ResetParticle(false, Vec2(100, 100), 1.0f);
     party.game.advance(0.5);
-    party.layer->ResetParticle(false, Vec2(700, 500), 1.0f);
+    party.celebration->ResetParticle(false, Vec2(700, 500), 1.0f);
     party.game.advance(0.5);
     ASSERT_EQ(party.particles().size(), 1u);
     EXPECT_EQ(party.particles()[0]->getPosition(), Vec2(700, 500));
     party.game.advance(1.5);
     EXPECT_EQ(party.particles().size(), 1u);
-    EXPECT_EQ(plays("particle 1.mp3"), 1);
+    EXPECT_EQ(effectPlays("particle 1.mp3"), 1);
 }
 
 TEST(ParticleSetup, NamedBurstAndAMissingFile) {
     Party party;
-    party.layer->ResetParticle("sparkel2.plist", Vec2(10, 20), 0.0f);
+    party.celebration->ResetParticle("sparkel2.plist", Vec2(10, 20), 0.0f);
     party.game.ticks(2);
     ASSERT_EQ(party.particles().size(), 1u);
-    party.layer->ResetParticle("no such particles.plist", Vec2(10, 20), 0.0f);
+    party.celebration->ResetParticle("no such particles.plist", Vec2(10, 20), 0.0f);
     party.game.ticks(2);
     EXPECT_EQ(party.particles().size(), 1u);
-    EXPECT_EQ(plays("particle 1.mp3"), 2);
+    EXPECT_EQ(effectPlays("particle 1.mp3"), 2);
     EXPECT_GE(party.game.log().count("no such particles.plist"), 1);
 }
 
