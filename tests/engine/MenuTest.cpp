@@ -127,13 +127,21 @@ TEST_F(MenuTest, TheHeldItemShowsItsSelectedPictureAndFiresOnlyWhereTheTouchEnds
     EXPECT_FALSE(item->isSelected());
 }
 
-TEST_F(MenuTest, DisabledItemShowsItsDisabledPicture) {
+TEST_F(MenuTest, DisabledItemShowsItsDisabledPictureAndFadingTheItemFadesItsPictures) {
     Sprite* disabled = Sprite::createWithTexture(cacheTwoColourTexture("button", 100, 50, kGrey, kGrey, false));
     item->setDisabledImage(disabled);
     EXPECT_FALSE(disabled->isVisible());
     item->setEnabled(false);
     EXPECT_TRUE(disabled->isVisible());
     EXPECT_FALSE(item->getNormalImage()->isVisible());
+
+    item->setOpacity(254);
+    EXPECT_EQ(item->getOpacity(), 254);
+    EXPECT_EQ(item->getNormalImage()->getOpacity(), 254);
+    EXPECT_EQ(disabled->getOpacity(), 254);
+    Sprite* replacement = Sprite::createWithTexture(cacheTwoColourTexture("button", 100, 50, kGrey, kGrey, false));
+    item->setNormalImage(replacement);
+    EXPECT_EQ(replacement->getOpacity(), 254);
 }
 
 TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {

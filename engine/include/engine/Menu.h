@@ -58,6 +58,9 @@ public:
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    // The item is drawn as its pictures: fading or tinting it fades or tints them.
+    void setOpacity(uint8_t opacity) override;
+    void setColor(const Color3B& color) override;
 
 private:
     void replaceImage(Node*& slot, Node* image);

@@ -38,6 +38,8 @@ void MenuItemImage::replaceImage(Node*& slot, Node* image) {
     if (image) {
         image->setAnchorPoint(Vec2(0, 0));
         image->setPosition(Vec2(0, 0));
+        image->setOpacity(opacity_);
+        image->setColor(color_);
         addChild(image);
     }
     updateImagesVisibility();
@@ -89,6 +91,18 @@ void MenuItemImage::unselected() {
 void MenuItemImage::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
     updateImagesVisibility();
+}
+
+void MenuItemImage::setOpacity(uint8_t opacity) {
+    MenuItem::setOpacity(opacity);
+    for (Node* image : {normal_, selectedImage_, disabled_})
+        if (image) image->setOpacity(opacity);
+}
+
+void MenuItemImage::setColor(const Color3B& color) {
+    MenuItem::setColor(color);
+    for (Node* image : {normal_, selectedImage_, disabled_})
+        if (image) image->setColor(color);
 }
 
 // One picture shows at a time: disabled (when there is one) while disabled, selected (when there
