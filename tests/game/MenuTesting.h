@@ -1,0 +1,105 @@
+#pragma once
+
+// Small tools shared by the title-screen, level-map and panel tests.
+
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Host.h"
+#include "engine/Node.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Scene.h"
+#include "engine/Transition.h"
+#include "kit/Globals.h"
+
+namespace menus_testing {
+
+// The state a fresh process starts with, for the globals these screens read and write.
+inline void resetSharedState() {
+    music = 1;
+    effects = 1;
+    which_level = 0;
+    level_three_check = 2;
+    Phase1_Done = false;
+    Phase2_Main_Done = false;
+    Phase5_Done = false;
+    level_complted_3 = 0;
+    level_complted_4 = 0;
+    level_complted_6 = 0;
+    Is_Phase2_SubView = false;
+    for (bool& done : Phase2_Tool_Complete) done = false;
+    isMainScreen = false;
+    isMultiLanguagePopupOpen = false;
+}
+
+// The running scene's first child, when it is a T.
+template <class T>
+T* runningLayer() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<T*>(scene->getChildren().front());
+}
+
+// The centre of a node's bounding box in design points of the screen, where a tap lands on it.
+inline engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 centre{box.getMidX(), box.getMidY()};
+    const engine::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(centre) : centre;
+}
+
+inline int effectPlays(const std::string& file) {
+    int plays = 0;
+    for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getHistory()) {
+        if (call.what == "playEffect" && call.file == file) ++plays;
+    }
+    return plays;
+}
+
+// Where in the audio history the first call of that kind (and file, when given) sits; -1 for none.
+inline int historyIndex(const std::string& what, const std::string& file = "") {
+    const auto& history = engine::AudioEngine::getInstance()->getHistory();
+    for (size_t i = 0; i < history.size(); ++i) {
+        if (history[i].what == what && (file.empty() || history[i].file == file)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+inline int hostCalls(const std::string& method) {
+    int calls = 0;
+    for (const engine::HostCall& call : engine::Host::instance().getCalls()) {
+        if (call.method == method) ++calls;
+    }
+    return calls;
+}
+
+inline bool dispatchOn() {
+    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
+
+// Counts the scene changes that start while it lives: every one of these screens leaves through a
+// transition, so each change shows as a new transition scene running.
+class SceneChanges {
+public:
+    SceneChanges() {
+        engine::Director* director = engine::Director::getInstance();
+        last_ = director->getRunningScene();
+        hook_ = director->addFrameHook([this](double) {
+            engine::Scene* now = engine::Director::getInstance()->getRunningScene();
+            if (now != last_ && dynamic_cast<engine::TransitionScene*>(now)) ++count_;
+            last_ = now;
+        });
+    }
+    ~SceneChanges() { engine::Director::getInstance()->removeFrameHook(hook_); }
+    SceneChanges(const SceneChanges&) = delete;
+    SceneChanges& operator=(const SceneChanges&) = delete;
+    int count() const { return count_; }
+
+private:
+    engine::Scene* last_ = nullptr;
+    int count_ = 0;
+    int hook_ = 0;
+};
+
+} // namespace menus_testing

@@ -1,0 +1,288 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "HeadlessRenderer.h"
+#include "MenuTesting.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Sprite.h"
+#include "engine/Menu.h"
+#include "engine/Texture.h"
+#include "menus/LevelScreen.h"
+#include "menus/LevelTable.h"
+#include "menus/MainScreen.h"
+#include "menus/Screenshot.h"
+#include "menus/SettingPanal.h"
+
+using namespace engine;
+using namespace menus_testing;
+
+namespace {
+
+// What the panel reaches into in its level: a layer drawn at 0.8 of its width, with keypad
+// handling, its own actions and timers, and the panel at z-order 1001 moved to x = -30.
+class FixtureLevel : public Layer {
+public:
+    static FixtureLevel* create() { return createAutoreleased<FixtureLevel>(); }
+
+    bool init() override {
+        if (!Layer::init()) return false;
+        Sprite* background = Sprite::create("LS_BG.png");
+        background->setPosition(512, 384);
+        addChild(background);
+        panel = SettingPanal::create();
+        addChild(panel, 1001);
+        panel->setPositionX(-30);
+        setScaleX(0.8f);
+        setKeypadEnabled(true);
+        runAction(RepeatForever::create(DelayTime::create(1.0f)));
+        schedule([](float) {}, "idle", 0.5f);
+        return true;
+    }
+
+    SettingPanal* panel = nullptr;
+};
+
+std::string pictureOf(const MenuItemImage* item) {
+    const auto* sprite = dynamic_cast<const Sprite*>(item->getNormalImage());
+    return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+}
+
+Vec2 centreOfItem(const SettingPanal::Button& button) {
+    const Rect box = button.item->rect();
+    return {box.getMidX(), box.getMidY()};
+}
+
+bool onScreen(const SettingPanal::Button& button) {
+    const MenuItemImage* item = button.item;
+    if (!item->isVisible() || item->getScaleX() == 0 || item->getScaleY() == 0) return false;
+    return item->rect().intersectsRect(Rect(0, 0, 1024, 768));
+}
+
+// Pixels of two pictures that differ by more than the rasterisers' rounding.
+int differingPixels(const Image& a, const Image& b) {
+    int differing = 0;
+    for (size_t i = 0; i + 3 < a.getDataLen() && i + 3 < b.getDataLen(); i += 4) {
+        for (size_t c = 0; c < 4; ++c) {
+            if (std::abs(a.getData()[i + c] - b.getData()[i + c]) > 8) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSharedState();
+        game.startGame();
+        for (int i = 0; i < 120 && !runningLayer<MainScreen>(); ++i) game.ticks(1);
+    }
+
+    void TearDown() override { Director::getInstance()->setRenderer(nullptr); }
+
+    // A level with the panel, as level `level` builds it.
+    FixtureLevel* enterLevel(int level) {
+        which_level = level;
+        Scene* scene = Scene::create();
+        FixtureLevel* fixture = FixtureLevel::create();
+        scene->addChild(fixture);
+        Director::getInstance()->replaceScene(scene);
+        game.ticks(1);
+        return fixture;
+    }
+
+    std::string screenshotPath() const { return FileUtils::getInstance()->getWritablePath() + "Image_Save.png"; }
+
+    GameHarness game;
+};
+
+TEST_F(PanelTest, InEveryLevelOnlyTheMenuButtonIsOnScreen) {
+    for (int level = 1; level <= 6; ++level) {
+        SCOPED_TRACE(level);
+        SettingPanal* panel = enterLevel(level)->panel;
+        EXPECT_TRUE(onScreen(panel->getMenuButton()));
+        EXPECT_EQ(panel->getMenuButton().menu->getPosition(), Vec2(60, 710));
+        EXPECT_FLOAT_EQ(panel->getMenuButton().item->getScaleX(), 1.0f);
+        for (const SettingPanal::Button* hidden :
+             {&panel->getSettingButton(), &panel->getMusicButton(), &panel->getEffectsButton(),
+              &panel->getShareButton(), &panel->getNextButton(), &panel->getPreviousButton()}) {
+            EXPECT_FALSE(onScreen(*hidden));
+        }
+        EXPECT_EQ(panel->getSettingButton().menu->getPositionX(), 6000);
+        EXPECT_EQ(panel->getMusicButton().item->getScaleX(), 0);
+        EXPECT_EQ(panel->getPreviousButton().item->isVisible(), level != 1);
+        EXPECT_EQ(panel->getNextButton().item->isVisible(), level != 6);
+        EXPECT_EQ(panel->getSettingState(), 1);
+    }
+}
+
+TEST_F(PanelTest, HidingAndShowingKeepsHeightsAndTheParkedButtons) {
+    SettingPanal* panel = enterLevel(3)->panel;
+    panel->hideSettingPanal();
+    EXPECT_EQ(panel->getMenuButton().menu->getPositionX(), 10000);
+    EXPECT_FALSE(panel->getNextButton().item->isVisible());
+    panel->showSettingPanal();
+    EXPECT_EQ(panel->getSettingButton().menu->getPosition(), Vec2(-30, 710));
+    EXPECT_EQ(panel->getMenuButton().menu->getPosition(), Vec2(-30, 710));
+    EXPECT_EQ(panel->getShareButton().menu->getPosition(), Vec2(-30, 310));
+    EXPECT_TRUE(panel->getNextButton().item->isVisible());
+    EXPECT_EQ(panel->getNextButton().item->getPosition(), Vec2(10000, 10000));
+}
+
+TEST_F(PanelTest, TheGearOpensAndClosesTheColumnAndIsBusyForASecond) {
+    SettingPanal* panel = enterLevel(3)->panel;
+    panel->showSettingPanal();
+    const Vec2 gear = centreOfItem(panel->getSettingButton());
+
+    game.tap(gear);
+    EXPECT_EQ(panel->getSettingState(), 2);
+    EXPECT_EQ(effectPlays("tap sound.mp3"), 1);
+    game.advance(0.5);
+    game.tap(gear);
+    EXPECT_EQ(panel->getSettingState(), 2);
+    EXPECT_EQ(effectPlays("tap sound.mp3"), 1);
+
+    game.advance(0.55);
+    for (const SettingPanal::Button* button : {&panel->getMenuButton(), &panel->getMusicButton(),
+                                               &panel->getEffectsButton(), &panel->getShareButton()}) {
+        EXPECT_FLOAT_EQ(button->item->getScaleX(), 1.2f);
+    }
+    game.tap(gear);
+    EXPECT_EQ(panel->getSettingState(), 1);
+    game.advance(1.1);
+    EXPECT_FLOAT_EQ(panel->getSettingButton().item->getScaleX(), 1.2f);
+    EXPECT_EQ(panel->getMenuButton().item->getScaleX(), 0);
+    EXPECT_EQ(panel->getShareButton().item->getScaleX(), 0);
+}
+
+TEST_F(PanelTest, MusicAndEffectsSwitchAndAreNotStored) {
+    SettingPanal* panel = enterLevel(3)->panel;
+    panel->showSettingPanal();
+    game.tap(centreOfItem(panel->getSettingButton()));
+    game.advance(1.1);
+    AudioEngine* audio = AudioEngine::getInstance();
+
+    const int sounds = effectPlays("Other button.mp3");
+    game.tap(centreOfItem(panel->getMusicButton()));
+    EXPECT_EQ(music, 0);
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.0f);
+    EXPECT_NE(pictureOf(panel->getMusicButton().item).find("Setting_Soundoff.png"), std::string::npos);
+    EXPECT_EQ(effectPlays("Other button.mp3"), sounds + 1);
+    game.advance(0.6);
+    game.tap(centreOfItem(panel->getMusicButton()));
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.3f);
+
+    game.tap(centreOfItem(panel->getEffectsButton()));
+    EXPECT_EQ(effects, 0);
+    EXPECT_EQ(audio->getEffectsVolume(), 0.0f);
+    EXPECT_EQ(effectPlays("Other button.mp3"), sounds + 2);
+    game.advance(0.6);
+    game.tap(centreOfItem(panel->getEffectsButton()));
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(audio->getEffectsVolume(), 1.0f);
+    EXPECT_NE(pictureOf(panel->getEffectsButton().item).find("Setting_Micon.png"), std::string::npos);
+    EXPECT_EQ(effectPlays("Other button.mp3"), sounds + 3);
+}
+
+TEST_F(PanelTest, ShareSavesTheLevelWithoutThePanelAndAsksForTheSheet) {
+    Director::getInstance()->setRenderer(&headlessRenderer());
+    std::ofstream(screenshotPath()) << "an old picture";
+    FixtureLevel* level = enterLevel(2);
+    SettingPanal* panel = level->panel;
+
+    panel->Share(nullptr);
+    EXPECT_TRUE(game.log().contains("Image Captured Successfully"));
+    EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 1);
+    EXPECT_TRUE(panel->getMenuButton().item->isVisible());
+    EXPECT_TRUE(panel->getNextButton().item->isVisible());
+    EXPECT_FLOAT_EQ(level->getScaleX(), 0.8f);
+    EXPECT_FALSE(level->isKeypadEnabled());
+
+    RefPtr<Image> shared(Image::create());
+    ASSERT_TRUE(shared->initWithImageFile(screenshotPath()));
+    EXPECT_EQ(shared->getWidth(), 1024);
+    EXPECT_EQ(shared->getHeight(), 768);
+
+    // The same level drawn at full width with and without the panel: the shared picture is the
+    // one without it.
+    level->setScaleX(1.0f);
+    panel->setVisible(false);
+    ASSERT_TRUE(saveScreenshot(level));
+    RefPtr<Image> withoutPanel(Image::create());
+    ASSERT_TRUE(withoutPanel->initWithImageFile(screenshotPath()));
+    panel->setVisible(true);
+    ASSERT_TRUE(saveScreenshot(level));
+    RefPtr<Image> withPanel(Image::create());
+    ASSERT_TRUE(withPanel->initWithImageFile(screenshotPath()));
+    EXPECT_EQ(differingPixels(*shared, *withoutPanel), 0);
+    EXPECT_GT(differingPixels(*shared, *withPanel), 0);
+
+    game.advance(2.1);
+    EXPECT_TRUE(level->isKeypadEnabled());
+}
+
+TEST_F(PanelTest, AShareThatCannotBeSavedOffersNoPicture) {
+    std::ofstream(screenshotPath()) << "an old picture";
+    SettingPanal* panel = enterLevel(2)->panel;
+    panel->Share(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(screenshotPath()));
+    EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 0);
+    EXPECT_TRUE(game.log().contains("Image_Save.png was not saved"));
+}
+
+TEST_F(PanelTest, NextAndPreviousStepTheLevelAndStopTheOldOne) {
+    FixtureLevel* level = enterLevel(2);
+    SettingPanal* panel = level->panel;
+    SceneChanges changes;
+
+    panel->Next(nullptr);
+    EXPECT_EQ(which_level, 3);
+    EXPECT_EQ(level->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(level->isScheduled("idle"));
+    EXPECT_FALSE(panel->getNextButton().item->isEnabled());
+    panel->Next(nullptr);
+    EXPECT_EQ(which_level, 3);
+    game.advance(0.6);
+    EXPECT_EQ(changes.count(), findLevelScene(3, level_three_check) ? 1 : 0);
+
+    level = enterLevel(4);
+    panel = level->panel;
+    panel->Pre(nullptr);
+    EXPECT_EQ(which_level, 3);
+    EXPECT_FALSE(level->isKeypadEnabled());
+
+    level = enterLevel(2);
+    SceneChanges none;
+    level->panel->Pre(nullptr);
+    EXPECT_EQ(which_level, 1);
+    EXPECT_TRUE(level->isKeypadEnabled());
+    game.advance(0.6);
+    EXPECT_EQ(none.count(), 0);
+}
+
+TEST_F(PanelTest, TheMenuButtonLeavesForTheMapOnce) {
+    FixtureLevel* level = enterLevel(2);
+    SettingPanal* panel = level->panel;
+    SceneChanges changes;
+    const Vec2 menu = centreOfItem(panel->getMenuButton());
+    game.tap(menu);
+    game.tap(menu);
+    EXPECT_FALSE(level->isKeypadEnabled());
+    EXPECT_EQ(level->getNumberOfRunningActions(), 0u);
+    game.advance(1.1);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+    EXPECT_FALSE(game.log().contains("already pending"));
+}
+
+} // namespace
