@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "HeadlessRenderer.h"
 #include "MenuTesting.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -86,8 +85,6 @@ protected:
         game.startGame();
         for (int i = 0; i < 120 && !runningLayer<MainScreen>(); ++i) game.ticks(1);
     }
-
-    void TearDown() override { Director::getInstance()->setRenderer(nullptr); }
 
     // A level with the panel, as level `level` builds it.
     FixtureLevel* enterLevel(int level) {
@@ -195,7 +192,6 @@ TEST_F(PanelTest, MusicAndEffectsSwitchAndAreNotStored) {
 }
 
 TEST_F(PanelTest, ShareSavesTheLevelWithoutThePanelAndAsksForTheSheet) {
-    Director::getInstance()->setRenderer(&headlessRenderer());
     std::ofstream(screenshotPath()) << "an old picture";
     FixtureLevel* level = enterLevel(2);
     SettingPanal* panel = level->panel;
@@ -231,7 +227,9 @@ TEST_F(PanelTest, ShareSavesTheLevelWithoutThePanelAndAsksForTheSheet) {
     EXPECT_TRUE(level->isKeypadEnabled());
 }
 
+// Without a renderer nothing can be drawn, so nothing is saved.
 TEST_F(PanelTest, AShareThatCannotBeSavedOffersNoPicture) {
+    Director::getInstance()->setRenderer(nullptr);
     std::ofstream(screenshotPath()) << "an old picture";
     SettingPanal* panel = enterLevel(2)->panel;
     panel->Share(nullptr);
