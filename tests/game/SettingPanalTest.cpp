@@ -144,13 +144,16 @@ TEST_F(PanelTest, HidingAndShowingKeepsHeightsAndTheParkedButtons) {
 TEST_F(PanelTest, TheGearOpensAndClosesTheColumnAndIsBusyForASecond) {
     SettingPanal* panel = enterLevel(3)->panel;
     panel->showSettingPanal();
-    const Vec2 gear = gearRim(*panel);
+    SceneChanges changes;
 
-    game.tap(gear);
+    game.tap(gearRim(*panel));
     EXPECT_EQ(panel->getSettingState(), 2);
     EXPECT_EQ(effectPlays("tap sound.mp3"), 1);
+    // Once it unfolds, the menu button covers the whole gear: later presses come through the
+    // handler, as a tap on the gear would.
+    MenuItemImage* gear = panel->getSettingButton().item;
     game.advance(0.5);
-    game.tap(gear);
+    panel->Setting(gear);
     EXPECT_EQ(panel->getSettingState(), 2);
     EXPECT_EQ(effectPlays("tap sound.mp3"), 1);
 
@@ -159,13 +162,14 @@ TEST_F(PanelTest, TheGearOpensAndClosesTheColumnAndIsBusyForASecond) {
                                                &panel->getEffectsButton(), &panel->getShareButton()}) {
         EXPECT_FLOAT_EQ(button->item->getScaleX(), 1.2f);
     }
-    // Open, the menu button covers the whole gear; the close comes through the handler.
-    panel->Setting(panel->getSettingButton().item);
+    panel->Setting(gear);
     EXPECT_EQ(panel->getSettingState(), 1);
+    EXPECT_EQ(effectPlays("tap sound.mp3"), 2);
     game.advance(1.1);
-    EXPECT_FLOAT_EQ(panel->getSettingButton().item->getScaleX(), 1.2f);
+    EXPECT_FLOAT_EQ(gear->getScaleX(), 1.2f);
     EXPECT_EQ(panel->getMenuButton().item->getScaleX(), 0);
     EXPECT_EQ(panel->getShareButton().item->getScaleX(), 0);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(PanelTest, MusicAndEffectsSwitchAndAreNotStored) {
