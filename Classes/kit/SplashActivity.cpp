@@ -5,6 +5,7 @@
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
 #include "kit/SceneWith.h"
+#include "menus/MainScreen.h"
 
 using namespace engine;
 
@@ -43,6 +44,5 @@ bool SplashActivity::init() {
 }
 
 void SplashActivity::Navigate(float) {
-    // The title screen replaces the splash here, without a transition, once it is built.
-    log(LogPriority::Info, "SplashActivity", "the title screen is not built yet; the splash stays");
+    Director::getInstance()->replaceScene(MainScreen::scene());
 }

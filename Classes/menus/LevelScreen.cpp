@@ -17,6 +17,7 @@
 #include "kit/Helpers.h"
 #include "kit/LanguageSelection.h"
 #include "kit/ParticleSetup.h"
+#include "kit/SceneWith.h"
 #include "kit/TransitionRoundFade.h"
 #include "kit/demoClass.h"
 #include "menus/LevelTable.h"
@@ -128,9 +129,7 @@ LevelScreen* LevelScreen::create() {
 }
 
 Scene* LevelScreen::scene() {
-    Scene* scene = Scene::create();
-    if (LevelScreen* layer = create()) scene->addChild(layer);
-    return scene;
+    return sceneWith<LevelScreen>();
 }
 
 bool LevelScreen::init() {

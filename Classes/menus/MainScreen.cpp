@@ -16,10 +16,11 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Texture.h"
 
-#include "kit/SoundAction.h"
 #include "kit/Globals.h"
 #include "kit/Helpers.h"
 #include "kit/LanguageSelection.h"
+#include "kit/SceneWith.h"
+#include "kit/SoundAction.h"
 #include "kit/TransitionRoundFade.h"
 #include "kit/demoClass.h"
 #include "menus/LevelScreen.h"
@@ -132,9 +133,7 @@ MainScreen* MainScreen::create() {
 }
 
 Scene* MainScreen::scene() {
-    Scene* scene = Scene::create();
-    if (MainScreen* layer = create()) scene->addChild(layer);
-    return scene;
+    return sceneWith<MainScreen>();
 }
 
 bool MainScreen::init() {

@@ -16,6 +16,7 @@
 
 #include "kit/Globals.h"
 #include "kit/Helpers.h"
+#include "kit/SceneWith.h"
 #include "kit/TransitionRoundFade.h"
 #include "kit/demoClass.h"
 #include "menus/LevelScreen.h"
@@ -95,9 +96,7 @@ SettingPanal* SettingPanal::create() {
 }
 
 engine::Scene* SettingPanal::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (SettingPanal* panel = create()) scene->addChild(panel);
-    return scene;
+    return sceneWith<SettingPanal>();
 }
 
 SettingPanal::Layout SettingPanal::layout() {

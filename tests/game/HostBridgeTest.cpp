@@ -199,6 +199,7 @@ TEST(HostBridge, QueriesAnswerWithoutTheHost) {
 TEST(HostBridge, BannerScaleShrinksTheSceneFromItsTopEdge) {
     GameHarness game;
     game.startGame();
+    game.advance(0.25);   // the title has taken over from the splash
     ScalePixels = 100.0f;
     Scene* scene = game.runningScene();
     scaleMyView("89");
@@ -228,6 +229,7 @@ TEST(HostBridge, BannerScaleShrinksTheSceneFromItsTopEdge) {
 TEST(HostBridge, BannerScaleAtTheBottomUsesTheSameFactor) {
     GameHarness game;
     game.startGame();
+    game.advance(0.25);   // the title has taken over from the splash
     store().setBoolForKey("Ad_Gravity_Bottom", false);
     Scene* scene = game.runningScene();
     scaleMyView("49");

@@ -3,12 +3,14 @@
 #include "GameHarness.h"
 #include "MenuTesting.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/Menu.h"
 #include "engine/Texture.h"
 #include "menus/LevelScreen.h"
 #include "menus/MainScreen.h"
+#include "menus/SettingPanal.h"
 
 using namespace engine;
 using namespace menus_testing;
@@ -187,6 +189,32 @@ TEST_F(TitleScreenTest, TheBackKeyWaitsASecondThenClosesThePickerOrCallsTheHost)
     EXPECT_EQ(hostCalls("getInstance"), 1);
     EXPECT_EQ(hostCalls("showMore"), shown + 1);
     EXPECT_EQ(hostCalls("mainScreenTrue"), popups + 1);
+}
+
+TEST_F(TitleScreenTest, TheRoadThroughTheMenusFindsEveryFileItLoads) {
+    FileUtils::getInstance()->clearMissingFiles();
+    MainScreen* title = enterTitle();
+    ASSERT_NE(title, nullptr);
+    game.advance(3.6);
+    game.tap(centreOf(title->getEffectsItem()));
+    game.tap(centreOf(title->getMusicItem()));
+    game.tap(centreOf(title->getPlayItem()));
+    game.advance(2.5);
+    LevelScreen* map = runningLayer<LevelScreen>();
+    ASSERT_NE(map, nullptr);
+    game.advance(1.0);
+    game.tap(centreOf(map->getHitArea(4)));
+    game.advance(0.5);
+    which_level = 4;
+    SettingPanal* panel = SettingPanal::create();
+    map->addChild(panel, 1001);
+    panel->Sound(nullptr);
+    panel->Sound_effect(nullptr);
+    game.advance(0.5);
+
+    std::string missing;
+    for (const std::string& file : FileUtils::getInstance()->getMissingFiles()) missing += file + " ";
+    EXPECT_EQ(missing, "");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Transition.h"
+#include "KitFixtures.h"
 #include "kit/Globals.h"
 
 namespace menus_testing {
@@ -47,14 +48,6 @@ inline engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Vec2 centre{box.getMidX(), box.getMidY()};
     const engine::Node* parent = node->getParent();
     return parent ? parent->convertToWorldSpace(centre) : centre;
-}
-
-inline int effectPlays(const std::string& file) {
-    int plays = 0;
-    for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getHistory()) {
-        if (call.what == "playEffect" && call.file == file) ++plays;
-    }
-    return plays;
 }
 
 // Where in the audio history the first call of that kind (and file, when given) sits; -1 for none.

@@ -5,17 +5,21 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Transition.h"
 #include "kit/SplashActivity.h"
+#include "menus/MainScreen.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kNavigateLine = "title screen is not built yet";
-
 SplashActivity* splashOf(Scene* scene) {
     if (!scene || scene->getChildrenCount() != 1) return nullptr;
     return dynamic_cast<SplashActivity*>(scene->getChildren()[0]);
+}
+
+bool showsTitle(Scene* scene) {
+    return scene && scene->getChildrenCount() == 1 && dynamic_cast<MainScreen*>(scene->getChildren()[0]);
 }
 
 } // namespace
@@ -42,11 +46,11 @@ TEST(SplashActivity, MovesOnAfterTwoTenthsOfASecond) {
     game.startGame();
     Scene* splash = game.runningScene();
     game.ticks(11);
-    EXPECT_FALSE(game.log().contains(kNavigateLine));
-    game.ticks(1);
-    EXPECT_EQ(game.log().count(kNavigateLine), 1);
     EXPECT_EQ(game.runningScene(), splash);
     EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
+    game.ticks(1);
+    EXPECT_TRUE(showsTitle(game.runningScene()));
+    EXPECT_EQ(dynamic_cast<TransitionScene*>(game.runningScene()), nullptr);
 }
 
 TEST(SplashActivity, IgnoresTapsAndKeys) {
@@ -60,6 +64,6 @@ TEST(SplashActivity, IgnoresTapsAndKeys) {
     EXPECT_EQ(game.runningScene(), splash);
     EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
     EXPECT_EQ(Director::getInstance()->getEventDispatcher()->getListenerCount(), 0u);
-    game.ticks(6);
-    EXPECT_EQ(game.log().count(kNavigateLine), 1);
+    game.ticks(7);
+    EXPECT_TRUE(showsTitle(game.runningScene()));
 }
