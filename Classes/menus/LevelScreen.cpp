@@ -23,6 +23,7 @@
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
 #include "menus/SceneBuild.h"
+#include "menus/ScreenListeners.h"
 
 using namespace engine;
 
@@ -163,7 +164,9 @@ bool LevelScreen::init() {
 
     setScaleX(0.8f);
     if (background_) background_->setScaleX(1.3f * designScale().sx);
-    listen();
+    keyListener_ = listenForKeys(this);
+    scheduleOnce(&LevelScreen::EnableKeyBack, 1.0f);
+    touchListener_ = listenForTouches(this);
     return true;
 }
 
@@ -260,20 +263,6 @@ void LevelScreen::markFinishedLevels() {
             if (light) light->runAction(Sequence::create(DelayTime::create(0.5f), Hide::create()));
         }
     }
-}
-
-void LevelScreen::listen() {
-    keyListener_ = EventListenerKeyboard::create();
-    keyListener_->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
-    keyListener_->setEnabled(false);
-    scheduleOnce(&LevelScreen::EnableKeyBack, 1.0f);
-
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    touchListener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    touchListener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
 }
 
 void LevelScreen::startKeyBack(float) {

@@ -63,7 +63,6 @@ private:
     void buildSpots();
     void buildLights();
     void markFinishedLevels();
-    void listen();
     void tapLanguageButton();
     void tapHomeButton();
     void tapLevel(int level);

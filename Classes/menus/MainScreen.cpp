@@ -25,6 +25,7 @@
 #include "kit/demoClass.h"
 #include "menus/LevelScreen.h"
 #include "menus/SceneBuild.h"
+#include "menus/ScreenListeners.h"
 #include "menus/Screenshot.h"
 
 using namespace engine;
@@ -157,7 +158,8 @@ bool MainScreen::init() {
 
     runAction(Sequence::create(DelayTime::create(kOpeningVoiceDelay),
                                SoundAction::create(kOpeningVoice, kOpeningVoiceSeconds)));
-    listen();
+    keyListener_ = listenForKeys(this);
+    touchListener_ = listenForTouches(this);
     return true;
 }
 
@@ -259,20 +261,6 @@ void MainScreen::startTimers() {
             schedule(timer.callback, timer.interval, kRepeatForever, timer.delay);
         }
     }
-}
-
-void MainScreen::listen() {
-    keyListener_ = EventListenerKeyboard::create();
-    keyListener_->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener_, this);
-    keyListener_->setEnabled(false);
-
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    touchListener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    touchListener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
 }
 
 // While the layer runs an action (the opening voice, the play button's wait) nothing answers.
@@ -410,19 +398,21 @@ void MainScreen::openLanguagePicker() {
 
 // The switches live for the process only; nothing stores them.
 void MainScreen::switchEffects() {
-    TapSound();
-    pressEffect(effectsItem_);
-    effects = effects == 1 ? 0 : 1;
-    setBothPictures(effectsItem_, effectsPicture(effects));
-    AudioEngine::getInstance()->setEffectsVolume(effects == 1 ? 1.0f : 0.0f);
+    flipSwitch(effectsItem_, effects, effectsPicture, &AudioEngine::setEffectsVolume);
 }
 
 void MainScreen::switchMusic() {
+    flipSwitch(musicItem_, music, musicPicture, &AudioEngine::setBackgroundMusicVolume);
+}
+
+// The button sound starts before the switch changes, so it is heard at the old volume.
+void MainScreen::flipSwitch(MenuItemImage* item, int& on, const char* (*picture)(int),
+                            void (AudioEngine::*setVolume)(float)) {
     TapSound();
-    pressEffect(musicItem_);
-    music = music == 1 ? 0 : 1;
-    setBothPictures(musicItem_, musicPicture(music));
-    AudioEngine::getInstance()->setBackgroundMusicVolume(music == 1 ? 1.0f : 0.0f);
+    pressEffect(item);
+    on = on == 1 ? 0 : 1;
+    setBothPictures(item, picture(on));
+    (AudioEngine::getInstance()->*setVolume)(on == 1 ? 1.0f : 0.0f);
 }
 
 void MainScreen::play() {

@@ -5,6 +5,7 @@
 #include "menus/Fireflies.h"
 
 namespace engine {
+class AudioEngine;
 class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Menu;
@@ -68,12 +69,13 @@ private:
     void buildMenu();
     void GenerateBird();
     void startTimers();
-    void listen();
     bool isBusy() const;
     void pressEffect(engine::MenuItemImage* item) const;
     void openLanguagePicker();
     void switchEffects();
     void switchMusic();
+    void flipSwitch(engine::MenuItemImage* item, int& on, const char* (*picture)(int),
+                    void (engine::AudioEngine::*setVolume)(float));
     void play();
     void tapTitle();
     void tapOwl();

@@ -22,6 +22,7 @@
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/SceneBuild.h"
+#include "menus/ScreenListeners.h"
 #include "menus/Screenshot.h"
 
 using engine::Vec2;
@@ -140,13 +141,7 @@ bool SettingPanal::init() {
     setMenuTouch(nextButton.menu, true);
     setMenuTouch(menuButton.menu, true);
 
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchesMoved(touch, event); };
-    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchesEnded(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenForTouches(this);
     return true;
 }
 
