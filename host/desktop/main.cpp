@@ -61,7 +61,11 @@ std::string sceneName(engine::Scene* scene) {
 }
 
 std::string findAssets(const Options& options, const char* argv0) {
-    if (!options.assetsDir.empty()) return fs::is_directory(options.assetsDir) ? options.assetsDir : "";
+    // Absolute, so that a name the engine has already resolved is not searched for again
+    // below the folder.
+    if (!options.assetsDir.empty()) {
+        return fs::is_directory(options.assetsDir) ? fs::weakly_canonical(fs::absolute(options.assetsDir)).string() : "";
+    }
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
     const fs::path base = ec ? fs::path(argv0).parent_path() : exe.parent_path();
