@@ -188,21 +188,23 @@ void LevelScreen::buildScenery() {
     }};
     const DesignScale scale = designScale();
     for (const Row& row : kScenery) {
-        this->*row.member =
-            addScaledSprite(this, row.file, place(scale, row.spot), row.z, row.uniform ? uniformScale(scale) : fullScale(scale));
+        const Vec2 rowScale = row.uniform ? uniformScale(scale) : fullScale(scale);
+        this->*row.member = addScaledSprite(this, row.file, place(scale, row.spot), row.z, rowScale);
     }
     for (int level = 1; level <= kLevels; ++level) {
         char file[32];
         std::snprintf(file, sizeof file, "LS_Level%d.png", level);
-        levelPictures_[level] = addScaledSprite(this, file, place(scale, kLevelSpots[level].picture), 2, fullScale(scale));
+        const Vec2 at = place(scale, kLevelSpots[level].picture);
+        levelPictures_[level] = addScaledSprite(this, file, at, 2, fullScale(scale));
     }
 }
 
 void LevelScreen::buildButtons() {
     const DesignScale scale = designScale();
     addScaledParticles(this, "SkyParticle.plist", scale.point(512, 700), 1, fullScale(scale));
-    languageButton_ = addScaledSprite(this, "main_MULTI.png", scale.point(200000.143738f, 710.33313f), 20, fullScale(scale));
-    homeButton_ = addScaledSprite(this, "Setting_Pre.png", scale.point(91.666878f, 710.306519f), 20, fullScale(scale));
+    const Vec2 buttonScale = fullScale(scale);
+    languageButton_ = addScaledSprite(this, "main_MULTI.png", scale.point(200000.143738f, 710.33313f), 20, buttonScale);
+    homeButton_ = addScaledSprite(this, "Setting_Pre.png", scale.point(91.666878f, 710.306519f), 20, buttonScale);
 }
 
 void LevelScreen::buildSpots() {

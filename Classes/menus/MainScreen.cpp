@@ -173,8 +173,9 @@ void MainScreen::buildScenery() {
     title_ = addScaledSprite(this, "TITLE.png", scale.point(512, 11100), 10, fullScale(scale));
     if (!title_) return;
     title_->runAction(EaseBackIn::create(MoveTo::create(1.0f, scale.point(418.12793f, 568.582642f))));
-    title_->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(1.0f), JumpBy::create(1.0f, Vec2(0, 10), 10, 1), JumpBy::create(1.0f, Vec2(0, -10), -10, 1))));
+    title_->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f),
+                                                             JumpBy::create(1.0f, Vec2(0, 10), 10, 1),
+                                                             JumpBy::create(1.0f, Vec2(0, -10), -10, 1))));
 }
 
 void MainScreen::buildCharacters() {
@@ -240,8 +241,11 @@ void MainScreen::buildMenu() {
     }
     if (playItem_) {
         playItem_->setAnchorPoint(Vec2(0.5f, 0));
-        playItem_->runAction(RepeatForever::create(Sequence::create(
-            RotateBy::create(0.3f, -2), RotateBy::create(0.3f, 2), RotateBy::create(0.3f, 2), RotateBy::create(0.3f, -2))));
+        // Positive angles turn clockwise.
+        playItem_->runAction(RepeatForever::create(Sequence::create(RotateBy::create(0.3f, -2),
+                                                                    RotateBy::create(0.3f, 2),
+                                                                    RotateBy::create(0.3f, 2),
+                                                                    RotateBy::create(0.3f, -2))));
     }
 
     menu_ = Menu::create();

@@ -10,7 +10,9 @@
 template <class Screen>
 engine::EventListenerKeyboard* listenForKeys(Screen* screen) {
     engine::EventListenerKeyboard* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyReleased = [screen](engine::KeyCode key, engine::Event* event) { screen->onKeyReleased(key, event); };
+    listener->onKeyReleased = [screen](engine::KeyCode key, engine::Event* event) {
+        screen->onKeyReleased(key, event);
+    };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
     listener->setEnabled(false);
     return listener;
@@ -23,8 +25,12 @@ engine::EventListenerTouchOneByOne* listenForTouches(Screen* screen) {
     listener->onTouchBegan = [screen](engine::Touch* touch, engine::Event* event) {
         return screen->onTouchesBegan(touch, event);
     };
-    listener->onTouchMoved = [screen](engine::Touch* touch, engine::Event* event) { screen->onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [screen](engine::Touch* touch, engine::Event* event) { screen->onTouchesEnded(touch, event); };
+    listener->onTouchMoved = [screen](engine::Touch* touch, engine::Event* event) {
+        screen->onTouchesMoved(touch, event);
+    };
+    listener->onTouchEnded = [screen](engine::Touch* touch, engine::Event* event) {
+        screen->onTouchesEnded(touch, event);
+    };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
     return listener;
 }

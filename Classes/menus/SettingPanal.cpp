@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -218,10 +219,12 @@ engine::FiniteTimeAction* flip(float target, float degrees) {
 }
 
 engine::FiniteTimeAction* wobble() {
+    // Each 0.15 s step's x and y scale, in units of a.
+    static constexpr std::array<Vec2, 5> kSteps{{{0.95f, 1}, {1, 0.95f}, {0.95f, 1}, {1, 0.95f}, {1, 1}}};
     const float a = designScale().mean();
-    return engine::Sequence::create(engine::ScaleTo::create(0.15f, 0.95f * a, a), engine::ScaleTo::create(0.15f, a, 0.95f * a),
-                                    engine::ScaleTo::create(0.15f, 0.95f * a, a), engine::ScaleTo::create(0.15f, a, 0.95f * a),
-                                    engine::ScaleTo::create(0.15f, a, a));
+    std::vector<engine::FiniteTimeAction*> steps;
+    for (const Vec2 step : kSteps) steps.push_back(engine::ScaleTo::create(0.15f, step.x * a, step.y * a));
+    return engine::Sequence::createWithArray(steps);
 }
 
 void runOn(engine::Node* node, engine::FiniteTimeAction* action) {
@@ -294,7 +297,8 @@ void SettingPanal::flipColumn(float columnTarget, float degrees) {
     }};
     constexpr float kGearWait = 0.5f;
     const float gearTarget = openTarget();
-    runOn(settingButton.item, engine::Sequence::create(flip(gearTarget, degrees), engine::DelayTime::create(kGearWait)));
+    runOn(settingButton.item,
+          engine::Sequence::create(flip(gearTarget, degrees), engine::DelayTime::create(kGearWait)));
     for (const Step& step : kColumn) runOn((this->*step.button).item, after(step.delay, flip(columnTarget, degrees)));
 }
 

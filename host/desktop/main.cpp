@@ -64,7 +64,8 @@ std::string findAssets(const Options& options, const char* argv0) {
     // Absolute, so that a name the engine has already resolved is not searched for again
     // below the folder.
     if (!options.assetsDir.empty()) {
-        return fs::is_directory(options.assetsDir) ? fs::weakly_canonical(fs::absolute(options.assetsDir)).string() : "";
+        if (!fs::is_directory(options.assetsDir)) return "";
+        return fs::weakly_canonical(fs::absolute(options.assetsDir)).string();
     }
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
