@@ -30,6 +30,7 @@
 #include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Texture.h"
+#include "engine/Transition.h"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +53,13 @@ std::string demangle(const char* name) {
     return status == 0 && out ? out.get() : name;
 }
 
-// The class that names a screen: the running scene's top child (a transition names itself).
+// The class that names a screen: the running scene's top child; a transition names itself
+// and the scene it leads to.
 std::string sceneName(engine::Scene* scene) {
     if (!scene) return "none";
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
+        return demangle(typeid(*transition).name()) + " to " + sceneName(transition->getInScene());
+    }
     const auto& children = scene->getChildren();
     const engine::Node* top = children.empty() ? static_cast<engine::Node*>(scene) : children.back();
     return demangle(typeid(*top).name());
@@ -127,6 +132,9 @@ public:
             engine::log(engine::LogPriority::Error, "host", "no frame to save as %s", file.c_str());
             return;
         }
+        std::error_code ec;
+        const fs::path folder = fs::path(file).parent_path();
+        if (!folder.empty()) fs::create_directories(folder, ec);
         engine::RefPtr<engine::Image> image(engine::Image::create());
         if (!image->initWithRawData(rgba.data(), w, h) || !image->saveToFile(file)) {
             engine::log(engine::LogPriority::Error, "host", "could not save %s", file.c_str());

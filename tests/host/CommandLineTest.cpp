@@ -18,9 +18,10 @@ struct HostRun {
     std::string output;
 };
 
-// Runs the host program with `args` (already quoted for the shell) and collects its output.
-HostRun runHost(const std::string& args) {
-    const std::string command = std::string("'") + BEDTIME_HOST_PROGRAM + "' " + args + " 2>&1";
+// Runs the host program in `workingDir` with `args` (already quoted for the shell) and collects its output.
+HostRun runHost(const std::string& args, const std::string& workingDir = ".") {
+    const std::string command =
+        "cd '" + workingDir + "' && '" + std::string(BEDTIME_HOST_PROGRAM) + "' " + args + " 2>&1";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -69,6 +70,23 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
         EXPECT_FALSE(fs::exists(data)) << c.args;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The bundled road plays from launch through the title and the map, headless, and leaves its
+// screenshots where the script names them.
+TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
+    TempDir dir;
+    const HostRun run = runHost("--headless --trace --data-dir '" + dir.file("data") + "' --script '" +
+                                BEDTIME_ROAD_SCRIPT + "' --assets '" + BEDTIME_ASSETS_DIR + "'",
+                                dir.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("scene: MainScreen"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scene: LevelScreen"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(dir.file("shots/title.png"))) << run.output;
 }
 
 } // namespace
