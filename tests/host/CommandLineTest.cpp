@@ -20,8 +20,10 @@ struct HostRun {
 
 // Runs the host program in `workingDir` with `args` (already quoted for the shell) and collects its output.
 HostRun runHost(const std::string& args, const std::string& workingDir = ".") {
-    const std::string command =
-        "cd '" + workingDir + "' && '" + std::string(BEDTIME_HOST_PROGRAM) + "' " + args + " 2>&1";
+    // The GL driver the program loads keeps allocations past exit that the sanitizer cannot
+    // name once the driver is unloaded; the program's own memory is checked by the in-process tests.
+    const std::string command = "cd '" + workingDir + "' && ASAN_OPTIONS=detect_leaks=0 '" +
+                                std::string(BEDTIME_HOST_PROGRAM) + "' " + args + " 2>&1";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
