@@ -1,0 +1,110 @@
+// Plays every screen the game has, from launch, and fails on any file the game asked for and
+// did not find: the pack must hold every asset the code names.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "MenuTesting.h"
+#include "engine/FileUtils.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "kit/Globals.h"
+#include "menus/LevelScreen.h"
+#include "menus/LevelTable.h"
+#include "menus/MainScreen.h"
+#include "menus/SettingPanal.h"
+
+using namespace engine;
+using namespace menus_testing;
+
+namespace {
+
+// Every level scene the map can open; level 3 has two rooms, chosen by the map from
+// `level_three_check`, and the others ignore it.
+struct LevelStop {
+    int level;
+    int room;
+};
+constexpr LevelStop kLevelStops[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {5, 1}, {6, 1}};
+
+class AssetAuditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSharedState();
+        FileUtils::getInstance()->clearMissingFiles();
+        game.startGame();
+    }
+
+    static std::string missingFiles() {
+        std::string missing;
+        for (const std::string& file : FileUtils::getInstance()->getMissingFiles()) missing += file + " ";
+        return missing;
+    }
+
+    // A coarse grid of taps over the whole canvas, a moment apart, reaches what a level shows
+    // on a tap without the test knowing where each thing stands.
+    void tapAcrossTheScreen() {
+        for (float y = 64; y < 768; y += 128) {
+            for (float x = 64; x < 1024; x += 128) {
+                game.tap({x, y});
+                game.advance(0.25);
+            }
+        }
+    }
+
+    LevelScreen* waitForMap() {
+        for (int i = 0; i < 600 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
+        game.advance(2.6); // the map takes touches after its opening steps
+        return runningLayer<LevelScreen>();
+    }
+
+    void playLevel(LevelScreen* map, int level) {
+        game.tap(centreOf(map->getHitArea(level)));
+        game.advance(3.0);
+        if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
+        tapAcrossTheScreen();
+        game.background();
+        game.foreground();
+        game.advance(20.0);
+        if (!runningLayer<LevelScreen>()) game.backKey(); // a finished level has left by itself
+    }
+
+    GameHarness game;
+};
+
+TEST_F(AssetAuditTest, EveryScreenFindsEveryFileItAsksFor) {
+    for (int i = 0; i < 600 && !runningLayer<MainScreen>(); ++i) game.ticks(1);
+    MainScreen* title = runningLayer<MainScreen>();
+    ASSERT_NE(title, nullptr);
+    game.advance(3.6);
+    title->ButtonAction(title->getLanguageItem()); // its button lies off the canvas
+    game.advance(1.0);
+    game.backKey();
+    game.tap(centreOf(title->getEffectsItem()));
+    game.tap(centreOf(title->getMusicItem()));
+    game.tap(centreOf(title->getPlayItem()));
+
+    for (const LevelStop& stop : kLevelStops) {
+        SCOPED_TRACE("level " + std::to_string(stop.level) + " room " + std::to_string(stop.room));
+        LevelScreen* map = waitForMap();
+        ASSERT_NE(map, nullptr);
+        if (!findLevelScene(stop.level, stop.room)) continue;
+        level_three_check = stop.room;
+        playLevel(map, stop.level);
+    }
+
+    LevelScreen* map = waitForMap();
+    ASSERT_NE(map, nullptr);
+    which_level = 1;
+    SettingPanal* panel = SettingPanal::create();
+    map->addChild(panel, 1001);
+    panel->Sound(nullptr);
+    panel->Sound_effect(nullptr);
+    game.advance(1.0);
+
+    EXPECT_EQ(missingFiles(), "");
+}
+
+} // namespace
