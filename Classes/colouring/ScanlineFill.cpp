@@ -1,0 +1,308 @@
+#include "colouring/ScanlineFill.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+using engine::Color4B;
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "pixels and marks are read as little-endian words");
+
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr Color4B kErased{255, 255, 255, 0};
+
+// A point's mark during one fill. One bit each, so that eight marks are tested in one word.
+constexpr uint8_t kClosed = 0;    // not the seed's colour
+constexpr uint8_t kOpen = 1;      // the seed's colour, not reached yet
+constexpr uint8_t kMarked = 2;    // visited, colour not written yet
+constexpr uint8_t kPainted = 4;   // visited and painted
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+// Seeds this dark are lines.
+constexpr int kLineLevel = 9;
+// A row with more runs than this is painted in one pass over all its points, which costs less
+// than finding each run.
+constexpr uint32_t kDenseRow = 48;
+// The loops that vectorise work in blocks of a fixed count.
+constexpr int kBlock = 16;
+
+uint32_t rgbBits(Color4B c) { return std::bit_cast<uint32_t>(c) & kRgbMask; }
+bool isLine(Color4B c) { return c.r <= kLineLevel && c.g <= kLineLevel && c.b <= kLineLevel; }
+
+uint32_t load4(const Color4B* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store4(Color4B* p, uint32_t v) { std::memcpy(static_cast<void*>(p), &v, sizeof v); }
+
+uint64_t load8(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+void store8(uint8_t* p, uint64_t word) { std::memcpy(p, &word, sizeof word); }
+
+// Marks are read eight at a time, from words that may reach past the row; the bytes outside
+// are masked off (the plane has room around it, CanvasPlanes::kMarkSlack).
+
+// The bytes at positions n and above of a word, n from 0 to 8, as one bit per byte.
+uint64_t bytesFrom(int n) { return n >= 8 ? 0 : kEveryByte << (8 * n); }
+// The bytes below position n.
+uint64_t bytesBelow(int n) { return kEveryByte & ~bytesFrom(n); }
+
+// One bit per byte: the marks from `at` on that have kBit (or, with kSet false, lack it).
+template <uint8_t kBit, bool kSet>
+uint64_t marksWith(const uint8_t* marks, int at) {
+    const uint64_t bits = load8(marks + at) >> std::countr_zero(kBit);
+    return (kSet ? bits : ~bits) & kEveryByte;
+}
+
+// The first point in [x, end] whose mark has kBit (or lacks it), or end + 1.
+template <uint8_t kBit, bool kSet = true>
+int findMark(const uint8_t* marks, int x, int end) {
+    while (x + 32 <= end + 1 && !(marksWith<kBit, kSet>(marks, x) | marksWith<kBit, kSet>(marks, x + 8) |
+                                  marksWith<kBit, kSet>(marks, x + 16) | marksWith<kBit, kSet>(marks, x + 24)))
+        x += 32;
+    for (; x <= end; x += 8) {
+        const uint64_t hits = marksWith<kBit, kSet>(marks, x) & bytesBelow(end + 1 - x);
+        if (hits) return x + std::countr_zero(hits) / 8;
+    }
+    return end + 1;
+}
+
+// The last point of the open stretch that goes right from x (x itself counts as open).
+int openRightEnd(const uint8_t* marks, int x, int width) {
+    for (;;) {
+        const uint64_t stops = marksWith<kOpen, false>(marks, x + 1) | bytesFrom(width - (x + 1));
+        if (stops) return x + std::countr_zero(stops) / 8;
+        x += 8;
+    }
+}
+
+// The first point of the open stretch that goes left from x.
+int openLeftEnd(const uint8_t* marks, int x) {
+    while (x > 0) {
+        // Bytes x - 8 to x - 1; those before the row start are stops.
+        const uint64_t stops = marksWith<kOpen, false>(marks, x - 8) | (x < 8 ? bytesBelow(8 - x) : 0);
+        if (stops) return x - std::countl_zero(stops) / 8;
+        x -= 8;
+    }
+    return 0;
+}
+
+
+void setMarks(uint8_t* marks, int left, int right, uint8_t mark) {
+    const int n = right - left + 1;
+    if (n > 8) {
+        std::memset(marks + left, mark, static_cast<size_t>(n));
+        return;
+    }
+    const uint64_t keep = ~(bytesBelow(n) * 0xFF);
+    store8(marks + left, (load8(marks + left) & keep) | (kEveryByte * mark & ~keep));
+}
+
+void markRow(const Color4B* __restrict row, uint8_t* __restrict marks, int width, uint32_t seedRgb) {
+    auto markOf = [seedRgb](const Color4B* pixel) { return (load4(pixel) & kRgbMask) == seedRgb ? kOpen : kClosed; };
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock)
+        for (int i = 0; i < kBlock; ++i) marks[x + i] = markOf(row + x + i);
+    for (; x < width; ++x) marks[x] = markOf(row + x);
+}
+
+// The paint takes its alpha from the pattern's red: 255 where there is no pattern.
+uint32_t shadedPaint(const Color4B* pattern, uint32_t rgb) { return rgb | ((255u - (load4(pattern) & 0xFFu)) << 24); }
+
+template <bool kShaded>
+void paintSpan(Color4B* __restrict current, Color4B* __restrict layer, const Color4B* __restrict pattern, int n,
+               uint32_t paintBits) {
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int k = 0; k < kBlock; ++k) {
+            const uint32_t paint = kShaded ? shadedPaint(pattern + i + k, paintBits) : paintBits;
+            store4(current + i + k, paint);
+            store4(layer + i + k, paint);
+        }
+    }
+    for (; i < n; ++i) {
+        const uint32_t paint = kShaded ? shadedPaint(pattern + i, paintBits) : paintBits;
+        store4(current + i, paint);
+        store4(layer + i, paint);
+    }
+}
+
+// Paints the marked points of a whole row, choosing by masks rather than branches so that the
+// loop vectorises.
+template <bool kShaded>
+void paintMarkedRow(Color4B* __restrict current, Color4B* __restrict layer, const Color4B* __restrict pattern,
+                    uint8_t* __restrict marks, int width, uint32_t paintBits) {
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+        for (int k = 0; k < kBlock; ++k) {
+            const uint8_t mark = marks[x + k];
+            const uint32_t take = 0u - static_cast<uint32_t>(mark == kMarked);
+            const uint32_t paint = (kShaded ? shadedPaint(pattern + x + k, paintBits) : paintBits) & take;
+            store4(current + x + k, paint | (load4(current + x + k) & ~take));
+            store4(layer + x + k, paint | (load4(layer + x + k) & ~take));
+            marks[x + k] = static_cast<uint8_t>(mark ^ ((mark ^ kPainted) & take));
+        }
+    }
+    for (; x < width; ++x) {
+        if (marks[x] != kMarked) continue;
+        paintSpan<kShaded>(current + x, layer + x, pattern + x, 1, paintBits);
+        marks[x] = kPainted;
+    }
+}
+
+} // namespace
+
+bool ScanlineFill::setPage(CanvasPlanes* planes, Color4B* layer, int width, int height) {
+    clearPage();
+    if (!planes || !layer || width <= 0 || height <= 0 || width > CanvasPlanes::kMaxWidth ||
+        height > CanvasPlanes::kMaxHeight)
+        return false;
+    if (!initStack(stack_, static_cast<size_t>(width) * height)) return false;
+    planes_ = planes;
+    layer_ = layer;
+    width_ = width;
+    height_ = height;
+    prepareFill();
+    return true;
+}
+
+void ScanlineFill::clearPage() {
+    freeStack(stack_);
+    planes_ = nullptr;
+    layer_ = nullptr;
+    width_ = 0;
+    height_ = 0;
+}
+
+bool ScanlineFill::checkPixel(Color4B colour, Color4B seed) { return rgbBits(colour) == rgbBits(seed); }
+
+bool ScanlineFill::isVisited(int x, int y) const {
+    if (!planes_ || x < 0 || x >= width_ || y < 0 || y >= height_ || !rowMarked_[y]) return false;
+    return (planes_->marksRow(y)[x] & (kMarked | kPainted)) != 0;
+}
+
+bool ScanlineFill::floodFillTexture(int x, int y, Color4B fillColour, bool eraser) {
+    if (!planes_ || x < 0 || x >= width_ || y < 0 || y >= height_) return false;
+    seed_ = planes_->current(x, y);
+    fill_ = fillColour;
+    if (isLine(seed_) || checkPixel(seed_, fill_)) return false;
+    eraser_ = eraser;
+    seedRgb_ = rgbBits(seed_);
+    prepareFill();
+    int left = 0;
+    markRun(x, y, left);
+    paintMarked();
+    return true;
+}
+
+void ScanlineFill::prepareFill() {
+    resetStack(stack_);
+    rowMarked_.fill(0);
+    rowRuns_.fill(0);
+}
+
+uint8_t* ScanlineFill::marksOf(int y) {
+    uint8_t* marks = planes_->marksRow(y);
+    if (!rowMarked_[y]) {
+        markRow(planes_->currentRow(y), marks, width_, seedRgb_);
+        rowMarked_[y] = 1;
+    }
+    return marks;
+}
+
+int ScanlineFill::markRun(int x, int y, int& left) {
+    uint8_t* marks = marksOf(y);
+    left = openLeftEnd(marks, x);
+    const int right = openRightEnd(marks, x, width_);
+    setMarks(marks, left, right, kMarked);
+    ++rowRuns_[y];
+    pushRange(stack_, makeFillRange(left, right, y));
+    return right;
+}
+
+int ScanlineFill::linearFillFromX(int x, int y, Color4B colour) {
+    if (!planes_ || x < 0 || x >= width_ || y < 0 || y >= height_) return x;
+    int left = 0;
+    const int right = markRun(x, y, left);
+    paintRun(y, left, right, colour);
+    setMarks(planes_->marksRow(y), left, right, kPainted);
+    return right;
+}
+
+void ScanlineFill::scanRow(int y, int from, int to) {
+    const uint8_t* marks = marksOf(y);
+    // A run found here reaches at least to its right end, and the point after that is not open.
+    int left = 0;
+    for (int x = findMark<kOpen>(marks, from, to); x <= to; x = findMark<kOpen>(marks, x, to))
+        x = markRun(x, y, left) + 2;
+}
+
+void ScanlineFill::drain() {
+    if (!planes_) return;
+    while (!checkStack(stack_)) {
+        const FillRange run = popRange(stack_);
+        if (run.y > 0) scanRow(run.y - 1, run.startX, run.endX);
+        if (run.y + 1 < height_) scanRow(run.y + 1, run.startX, run.endX);
+    }
+    paintMarked();
+}
+
+void ScanlineFill::paintMarked() {
+    const int width = width_;
+    for (int y = 0; y < height_; ++y) {
+        // Only this fill's marks are kMarked: every fill paints all of its own before it ends.
+        if (!rowMarked_[y]) continue;
+        uint8_t* marks = planes_->marksRow(y);
+        if (rowRuns_[y] > kDenseRow) {
+            Color4B* current = planes_->currentRow(y);
+            Color4B* layer = layer_ + static_cast<ptrdiff_t>(y) * width;
+            if (!eraser_ && planes_->patternShades(y))
+                paintMarkedRow<true>(current, layer, planes_->patternRow(y), marks, width, rgbBits(fill_));
+            else
+                paintMarkedRow<false>(current, layer, nullptr, marks, width, eraser_ ? std::bit_cast<uint32_t>(kErased) : rgbBits(fill_) | kOpaque);
+            continue;
+        }
+        for (int x = findMark<kMarked>(marks, 0, width - 1); x < width; x = findMark<kMarked>(marks, x, width - 1)) {
+            const int end = findMark<kMarked, false>(marks, x, width - 1) - 1;
+            paintRun(y, x, end, fill_);
+            setMarks(marks, x, end, kPainted);
+            x = end + 1;
+        }
+    }
+}
+
+void ScanlineFill::paintRun(int y, int left, int right, Color4B colour) {
+    Color4B* current = planes_->currentRow(y) + left;
+    Color4B* layer = layer_ + static_cast<ptrdiff_t>(y) * width_ + left;
+    const int n = right - left + 1;
+    if (eraser_)
+        paintSpan<false>(current, layer, nullptr, n, std::bit_cast<uint32_t>(kErased));
+    else if (planes_->patternShades(y))
+        paintSpan<true>(current, layer, planes_->patternRow(y) + left, n, rgbBits(colour));
+    else
+        paintSpan<false>(current, layer, nullptr, n, rgbBits(colour) | kOpaque);
+}
+
+int ScanlineFill::examineRuns(int maxRuns) {
+    if (!planes_) return 0;
+    int popped = 0;
+    while (popped < maxRuns && !checkStack(stack_)) {
+        const FillRange run = popRange(stack_);
+        ++popped;
+        for (int x = run.startX; x <= run.endX; ++x) {
+            // Looked at, never painted: this step has no effect on the page.
+            if (run.y > 0) (void)checkPixel(planes_->current(x, run.y - 1), seed_);
+            if (run.y + 1 < height_) (void)checkPixel(planes_->current(x, run.y + 1), seed_);
+        }
+    }
+    return popped;
+}

@@ -1,0 +1,207 @@
+// The colouring canvas' tap-to-fill on 1024 x 768 line pictures, side by side with OpenCV's
+// floodFill (4-connected, exact colour match) on the same picture and seed.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "colouring/CanvasPlanes.h"
+#include "colouring/ScanlineFill.h"
+
+#if BEDTIME_HAS_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
+
+using engine::Color4B;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr Color4B kLine{0, 0, 0, 255};
+constexpr Color4B kPaper{255, 255, 255, 255};
+// Each iteration fills the same area again, in the other colour.
+constexpr Color4B kColours[2] = {{40, 90, 220, 255}, {230, 120, 30, 255}};
+
+// A picture of lines on paper, row 0 at the bottom, and the point tapped.
+struct LinePicture {
+    std::vector<uint8_t> line;   // 1 where the picture has a line
+    int seedX = 0;
+    int seedY = 0;
+    bool isLine(int x, int y) const { return line[static_cast<size_t>(y) * kWidth + x] != 0; }
+};
+
+// A colouring page of about fifty areas: a frame, rings, boxes and a few crossing strokes, drawn
+// three pixels thick; the tap goes into the paper around them, the largest area.
+LinePicture colouringPage() {
+    LinePicture p;
+    p.line.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+    auto plot = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && px < kWidth && py >= 0 && py < kHeight) p.line[static_cast<size_t>(py) * kWidth + px] = 1;
+            }
+    };
+    auto segment = [&](float x0, float y0, float x1, float y1) {
+        const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0)) + 1;
+        for (int i = 0; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / steps;
+            plot(static_cast<int>(x0 + (x1 - x0) * t), static_cast<int>(y0 + (y1 - y0) * t));
+        }
+    };
+    auto ring = [&](float cx, float cy, float rx, float ry) {
+        const int steps = static_cast<int>(6.3f * std::max(rx, ry)) + 8;
+        for (int i = 0; i < steps; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / steps;
+            plot(static_cast<int>(cx + rx * std::cos(a)), static_cast<int>(cy + ry * std::sin(a)));
+        }
+    };
+    auto box = [&](float x0, float y0, float x1, float y1) {
+        segment(x0, y0, x1, y0);
+        segment(x1, y0, x1, y1);
+        segment(x1, y1, x0, y1);
+        segment(x0, y1, x0, y0);
+    };
+    box(2, 2, kWidth - 3, kHeight - 3);
+    std::mt19937 random(7);
+    for (int i = 0; i < 14; ++i) {
+        const float cx = 80.0f + static_cast<float>(random() % 860), cy = 80.0f + static_cast<float>(random() % 600);
+        const float r = 25.0f + static_cast<float>(random() % 60);
+        ring(cx, cy, r, r * 0.7f);
+        ring(cx, cy, r * 0.45f, r * 0.3f);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const float x = 40.0f + static_cast<float>(random() % 900), y = 40.0f + static_cast<float>(random() % 650);
+        box(x, y, x + 30.0f + static_cast<float>(random() % 90), y + 20.0f + static_cast<float>(random() % 70));
+    }
+    for (int i = 0; i < 4; ++i)
+        segment(static_cast<float>(random() % kWidth), 5, static_cast<float>(random() % kWidth), kHeight - 6);
+    // A paper point far from every line.
+    for (int y = 10; y < kHeight && !p.seedX; y += 7)
+        for (int x = 10; x < kWidth; x += 7) {
+            bool clear = true;
+            for (int d = -4; d <= 4 && clear; ++d) clear = !p.isLine(x + d, y) && !p.isLine(x, y + d);
+            if (clear) {
+                p.seedX = x;
+                p.seedY = y;
+                break;
+            }
+        }
+    return p;
+}
+
+// A perfect maze of one-pixel corridors and one-pixel walls over the whole picture: one area
+// of about 390 000 points, in runs of one point wherever a corridor turns upright.
+LinePicture corridorMaze() {
+    LinePicture p;
+    p.line.assign(static_cast<size_t>(kWidth) * kHeight, 1);
+    const int cellsX = kWidth / 2, cellsY = kHeight / 2;
+    std::vector<uint8_t> seen(static_cast<size_t>(cellsX) * cellsY, 0);
+    std::vector<std::pair<int, int>> path{{0, 0}};
+    auto open = [&](int x, int y) { p.line[static_cast<size_t>(y) * kWidth + x] = 0; };
+    seen[0] = 1;
+    open(0, 0);
+    std::mt19937 random(11);
+    while (!path.empty()) {
+        const auto [cx, cy] = path.back();
+        int options[4][2];
+        int n = 0;
+        const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : dirs) {
+            const int nx = cx + d[0], ny = cy + d[1];
+            if (nx >= 0 && nx < cellsX && ny >= 0 && ny < cellsY && !seen[static_cast<size_t>(ny) * cellsX + nx]) {
+                options[n][0] = nx;
+                options[n][1] = ny;
+                ++n;
+            }
+        }
+        if (n == 0) {
+            path.pop_back();
+            continue;
+        }
+        const int pick = static_cast<int>(random() % n);
+        const int nx = options[pick][0], ny = options[pick][1];
+        seen[static_cast<size_t>(ny) * cellsX + nx] = 1;
+        open(cx + nx, cy + ny);   // the wall between the two cells
+        open(2 * nx, 2 * ny);
+        path.emplace_back(nx, ny);
+    }
+    p.seedX = 0;
+    p.seedY = 0;
+    return p;
+}
+
+const LinePicture& picture(int which) {
+    static const LinePicture page = colouringPage();
+    static const LinePicture maze = corridorMaze();
+    return which == 0 ? page : maze;
+}
+
+void labelPicture(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "page of ~50 areas" : "corridor maze"); }
+
+// Our fill: the canvas' planes and colour layer, filled as one tap fills them (the visited
+// marks are cleared inside, as every tap does).
+void BM_ScanlineFill(benchmark::State& state) {
+    const LinePicture& p = picture(static_cast<int>(state.range(0)));
+    static CanvasPlanes planes;
+    if (!planes.isAllocated() && !planes.allocate()) {
+        state.SkipWithError("no memory");
+        return;
+    }
+    std::vector<Color4B> layer(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color4B c = p.isLine(x, y) ? kLine : kPaper;
+            planes.current(x, y) = c;
+
+            layer[static_cast<size_t>(y) * kWidth + x] = c;
+        }
+    ScanlineFill fill;
+    fill.setPage(&planes, layer.data(), kWidth, kHeight);
+    // Paint it once so that every timed tap finds the other colour.
+    fill.floodFillTexture(p.seedX, p.seedY, kColours[1], false);
+    fill.drain();
+    int turn = 0;
+    for (auto _ : state) {
+        fill.floodFillTexture(p.seedX, p.seedY, kColours[turn], false);
+        fill.drain();
+        turn ^= 1;
+        benchmark::DoNotOptimize(layer.data());
+        benchmark::ClobberMemory();
+    }
+    labelPicture(state);
+}
+BENCHMARK(BM_ScanlineFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+#if BEDTIME_HAS_OPENCV
+void BM_OpenCvFloodFill(benchmark::State& state) {
+    const LinePicture& p = picture(static_cast<int>(state.range(0)));
+    cv::Mat image(kHeight, kWidth, CV_8UC3);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t v = p.isLine(x, y) ? 0 : 255;
+            image.at<cv::Vec3b>(y, x) = cv::Vec3b(v, v, v);
+        }
+    const cv::Scalar colours[2] = {cv::Scalar(kColours[0].r, kColours[0].g, kColours[0].b),
+                                   cv::Scalar(kColours[1].r, kColours[1].g, kColours[1].b)};
+    const cv::Point seed(p.seedX, p.seedY);
+    cv::floodFill(image, seed, colours[1], nullptr, cv::Scalar(), cv::Scalar(), 4);
+    int turn = 0;
+    for (auto _ : state) {
+        cv::floodFill(image, seed, colours[turn], nullptr, cv::Scalar(), cv::Scalar(), 4);
+        turn ^= 1;
+        benchmark::DoNotOptimize(image.data);
+        benchmark::ClobberMemory();
+    }
+    labelPicture(state);
+}
+BENCHMARK(BM_OpenCvFloodFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
