@@ -1,15 +1,30 @@
 // The colouring canvas' tap-to-fill on 1024 x 768 line pictures, side by side with OpenCV's
-// floodFill (4-connected, exact colour match) on the same picture and seed.
+// floodFill (4-connected, exact colour match) on the same picture and seed; and a whole tap of
+// the canvas itself: sound, marks, fill and the re-upload of its colour layer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "GameHarness.h"
+#include "HeadlessRenderer.h"
+#include "TempDir.h"
 #include "colouring/CanvasPlanes.h"
 #include "colouring/ScanlineFill.h"
+#include "colouring/SpriteFloodFill.h"
+#include "colouring/Texture2DMutable.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "kit/Globals.h"
 
 #if BEDTIME_HAS_OPENCV
 #include <opencv2/imgproc.hpp>
@@ -201,6 +216,67 @@ void BM_OpenCvFloodFill(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCvFloodFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 #endif
+
+// The canvas as its owner sets it up: the picture written as a file, loaded as a line page.
+struct CanvasPage {
+    GameHarness harness;
+    TempDir files;
+    SpriteFloodFill* canvas = nullptr;
+
+    explicit CanvasPage(const LinePicture& p) {
+        My_ScreenSize = kDesignSize;
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4, 255);
+        // Files are top row first; the picture's row 0 is its bottom.
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (p.isLine(x, y)) std::fill_n(&rgba[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4], 3, 0);
+        engine::Image page;
+        page.initWithRawData(rgba.data(), kWidth, kHeight);
+        page.saveToFile(files.file("page.png"));
+        const uint8_t white[4] = {255, 255, 255, 255};
+        engine::Image brush;
+        brush.initWithRawData(white, 1, 1);
+        brush.saveToFile(files.file("Pencil_Brush.png"));
+        brush.saveToFile(files.file("overlay.png"));
+        std::filesystem::copy_file(std::string(BEDTIME_FIXTURES_DIR) + "/tone.mp3", files.file("Color fill tap.mp3"));
+        engine::FileUtils::getInstance()->addSearchPath(files.path());
+        engine::Scene* scene = harness.runScene();
+        canvas = SpriteFloodFill::create();
+        scene->addChild(canvas);
+        canvas->createTexture(engine::Sprite::create(files.file("page.png")), files.file("page.png"));
+        canvas->Change_Picture(files.file("page.png"), "overlay.png", kLine);
+    }
+    ~CanvasPage() { My_ScreenSize = {}; }
+};
+
+// A whole tap: the tap sound, the marks cleared, the fill, and the colour layer sent to the
+// GPU again (apply() asks for it; the renderer does it here, as the next frame would).
+void BM_CanvasTap(benchmark::State& state) {
+    const LinePicture& p = picture(static_cast<int>(state.range(0)));
+    CanvasPage page(p);
+    if (!page.canvas || !page.canvas->hasPage()) {
+        state.SkipWithError("no page");
+        return;
+    }
+    engine::SdlRenderer& renderer = headlessRenderer();
+    const engine::Vec2 seed(p.seedX + 0.5f, p.seedY + 0.5f);
+    page.canvas->fillFromPoint(seed, kColours[1]);
+    int turn = 0;
+    int taps = 0;
+    for (auto _ : state) {
+        page.canvas->fillFromPoint(seed, kColours[turn]);
+        renderer.uploadTexture(page.canvas->getColourLayer());
+        turn ^= 1;
+        // The sound engine remembers every call; keep that out of the measure.
+        if (++taps % 256 == 0) {
+            state.PauseTiming();
+            page.harness.audio().reset();
+            state.ResumeTiming();
+        }
+    }
+    labelPicture(state);
+}
+BENCHMARK(BM_CanvasTap)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "colouring/ColouringGlobals.h"
 #include "colouring/Texture2DMutable.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -10,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "kit/Globals.h"
 
 using engine::Color4B;
 using engine::Image;
@@ -46,24 +46,13 @@ constexpr int kStencilTag = 3333;
 constexpr Vec2 kBrushParking{10000, 10000};
 constexpr float kPaintSoundPause = 0.4f;
 
-struct DesignScale {
-    float x;
-    float y;
-};
-
-DesignScale designScale() {
-    const float w = My_ScreenSize.width;
-    const float h = My_ScreenSize.height;
-    return {w < h ? w / 768.0f : w / 1024.0f, w > h ? h / 768.0f : h / 1024.0f};
-}
-
 bool isDarkerThan(Color4B c, int level) { return c.r < level && c.g < level && c.b < level; }
 bool sameRgb(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 Color4B withAlpha(Color4B c, uint8_t alpha) { return {c.r, c.g, c.b, alpha}; }
 int wholeNumber(float v) { return static_cast<int>(std::floor(v)); }
 
 void placeAtOrigin(Node* node, DesignScale scale) {
-    node->setScale(scale.x, scale.y);
+    node->setScale(scale.sx, scale.sy);
     node->setPosition(0, 0);
     node->setAnchorPoint(Vec2(0, 0));
     node->setFlippedY(true);
@@ -193,7 +182,7 @@ bool SpriteFloodFill::createTexture(Sprite* outline, const std::string& file) {
     replaceChild(pictureSprite_, picture);
     pictureBox_ = picture->getBoundingBox();
 
-    RenderTexture* snapshot = RenderTexture::create(static_cast<int>(w * scale.x), static_cast<int>(h * scale.y));
+    RenderTexture* snapshot = RenderTexture::create(static_cast<int>(w * scale.sx), static_cast<int>(h * scale.sy));
     if (!snapshot) return false;
     replaceChild(snapshotTarget_, snapshot);
     snapshot->setPosition(centreOf(pictureBox_));
@@ -407,7 +396,7 @@ Vec2 SpriteFloodFill::brushHalfSize() const {
 void SpriteFloodFill::startPaintSound() {
     if (paintSoundLatch_) return;
     const DesignScale scale = designScale();
-    if (!Rect(touchPoint_.x, touchPoint_.y, 5 * scale.x, 5 * scale.y).intersectsRect(pictureBox_)) return;
+    if (!Rect(touchPoint_.x, touchPoint_.y, 5 * scale.sx, 5 * scale.sy).intersectsRect(pictureBox_)) return;
     paintSoundId_ = engine::AudioEngine::getInstance()->playEffect(kPaintSound, false, 1.0f, 0.0f, 1.0f);
     paintSoundLatch_ = true;
     scheduleOnce(&SpriteFloodFill::ChotliSFXManage, kPaintSoundPause);
@@ -513,12 +502,13 @@ void SpriteFloodFill::ReadStencilData(const std::string& file, float scale, cons
 }
 
 void SpriteFloodFill::setStencilPoint(const Vec2& point, const Rect& rect) {
-    const DesignScale scale = designScale();
+    // The landscape scale, whatever the screen's shape.
+    const DesignScale scale{My_ScreenSize.width / kDesignSize.width, My_ScreenSize.height / kDesignSize.height};
     stencilPoint_ = point;
-    stencilRect_ = Rect(rect.origin.x + 5 * scale.x, rect.origin.y + 5 * scale.x, rect.size.width - 10 * scale.x,
-                        rect.size.height - 5 * scale.x);
-    if (point.x < 384 || point.x > 384 * scale.x) stencilOffsetX_ = static_cast<int>(point.x - 384 * scale.x);
-    if (point.y != 512 * scale.y) stencilOffsetY_ = static_cast<int>(point.y - 512 * scale.y);
+    stencilRect_ = Rect(rect.origin.x + 5 * scale.sx, rect.origin.y + 5 * scale.sx, rect.size.width - 10 * scale.sx,
+                        rect.size.height - 5 * scale.sx);
+    if (point.x < 384 || point.x > 384 * scale.sx) stencilOffsetX_ = static_cast<int>(point.x - 384 * scale.sx);
+    if (point.y != 512 * scale.sy) stencilOffsetY_ = static_cast<int>(point.y - 512 * scale.sy);
 }
 
 bool SpriteFloodFill::isDrawInsideStencil(int x, int y) {
@@ -530,7 +520,7 @@ bool SpriteFloodFill::isDrawInsideStencil(int x, int y) {
         offsetY = stencilOffsetY_;
     }
     return checkStencilCondition(x - offsetX, y - offsetY) &&
-           static_cast<float>(y) < stencilRect_.getMaxY() - 30 * designScale().y;
+           static_cast<float>(y) < stencilRect_.getMaxY() - 30 * designScale().sy;
 }
 
 bool SpriteFloodFill::checkStencilCondition(int x, int y) {
