@@ -20,7 +20,7 @@ bool CanvasPlanes::allocate() {
     initial_ = zeroedColours();
     pattern_ = zeroedColours();
     stencil_ = zeroedColours();
-    marks_.reset(new (std::nothrow) uint8_t[kPoints + 2 * kMarkSlack]());
+    marks_.reset(new (std::nothrow) uint8_t[kMarkStride * kMaxHeight]());
     const bool ok = current_ && initial_ && pattern_ && stencil_ && marks_;
     patternShades_.fill(0);
     if (!ok) *this = CanvasPlanes();

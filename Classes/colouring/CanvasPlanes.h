@@ -38,11 +38,12 @@ public:
         if (colour.r != 0) patternShades_[y] = 1;
     }
     bool patternShades(int y) const { return patternShades_[y] != 0; }
-    // The flood fill's mark of each point (ScanlineFill says what they mean). The plane has
-    // kMarkSlack spare bytes before its first and after its last row, so that a word read
-    // around any point of it stays inside it.
-    static constexpr size_t kMarkSlack = 16;
-    uint8_t* marksRow(int y) { return marks_.get() + kMarkSlack + indexOf(0, y); }
+    // The flood fill's mark of each point (ScanlineFill says what they mean). Each row of marks
+    // has kMarkMargin spare bytes before and after it, where the fill keeps stops, so that a
+    // word read around any point of the row stays inside the plane and ends at the row's ends.
+    static constexpr int kMarkMargin = 8;
+    static constexpr size_t kMarkStride = kMaxWidth + 2 * kMarkMargin;
+    uint8_t* marksRow(int y) { return marks_.get() + kMarkMargin + static_cast<size_t>(y) * kMarkStride; }
     // The stencil picture as read back, over the whole canvas.
     engine::Color4B& stencil(int x, int y) { return stencil_[indexOf(x, y)]; }
     engine::Color4B stencil(int x, int y) const { return stencil_[indexOf(x, y)]; }

@@ -48,8 +48,8 @@ uint64_t load8(const uint8_t* p) {
 
 void store8(uint8_t* p, uint64_t word) { std::memcpy(p, &word, sizeof word); }
 
-// Marks are read eight at a time, from words that may reach past the row; the bytes outside
-// are masked off (the plane has room around it, CanvasPlanes::kMarkSlack).
+// Marks are read eight at a time, from words that may reach past the row: the margins around a
+// row (CanvasPlanes::kMarkMargin) hold closed marks, so a walk stops at the row's ends.
 
 // The bytes at positions n and above of a word, n from 0 to 8, as one bit per byte.
 uint64_t bytesFrom(int n) { return n >= 8 ? 0 : kEveryByte << (8 * n); }
@@ -58,14 +58,14 @@ uint64_t bytesBelow(int n) { return kEveryByte & ~bytesFrom(n); }
 
 // One bit per byte: the marks from `at` on that have kBit (or, with kSet false, lack it).
 template <uint8_t kBit, bool kSet>
-uint64_t marksWith(const uint8_t* marks, int at) {
+[[gnu::always_inline]] inline uint64_t marksWith(const uint8_t* marks, int at) {
     const uint64_t bits = load8(marks + at) >> std::countr_zero(kBit);
     return (kSet ? bits : ~bits) & kEveryByte;
 }
 
 // The first point in [x, end] whose mark has kBit (or lacks it), or end + 1.
 template <uint8_t kBit, bool kSet = true>
-int findMark(const uint8_t* marks, int x, int end) {
+[[gnu::always_inline]] inline int findMark(const uint8_t* marks, int x, int end) {
     while (x + 32 <= end + 1 && !(marksWith<kBit, kSet>(marks, x) | marksWith<kBit, kSet>(marks, x + 8) |
                                   marksWith<kBit, kSet>(marks, x + 16) | marksWith<kBit, kSet>(marks, x + 24)))
         x += 32;
@@ -77,27 +77,26 @@ int findMark(const uint8_t* marks, int x, int end) {
 }
 
 // The last point of the open stretch that goes right from x (x itself counts as open).
-int openRightEnd(const uint8_t* marks, int x, int width) {
+[[gnu::always_inline]] inline int openRightEnd(const uint8_t* marks, int x) {
     for (;;) {
-        const uint64_t stops = marksWith<kOpen, false>(marks, x + 1) | bytesFrom(width - (x + 1));
+        const uint64_t stops = marksWith<kOpen, false>(marks, x + 1);
         if (stops) return x + std::countr_zero(stops) / 8;
         x += 8;
     }
 }
 
 // The first point of the open stretch that goes left from x.
-int openLeftEnd(const uint8_t* marks, int x) {
-    while (x > 0) {
-        // Bytes x - 8 to x - 1; those before the row start are stops.
-        const uint64_t stops = marksWith<kOpen, false>(marks, x - 8) | (x < 8 ? bytesBelow(8 - x) : 0);
+[[gnu::always_inline]] inline int openLeftEnd(const uint8_t* marks, int x) {
+    for (;;) {
+        // Bytes x - 8 to x - 1.
+        const uint64_t stops = marksWith<kOpen, false>(marks, x - 8);
         if (stops) return x - std::countl_zero(stops) / 8;
         x -= 8;
     }
-    return 0;
 }
 
 
-void setMarks(uint8_t* marks, int left, int right, uint8_t mark) {
+[[gnu::always_inline]] inline void setMarks(uint8_t* marks, int left, int right, uint8_t mark) {
     const int n = right - left + 1;
     if (n > 8) {
         std::memset(marks + left, mark, static_cast<size_t>(n));
@@ -113,6 +112,8 @@ void markRow(const Color4B* __restrict row, uint8_t* __restrict marks, int width
     for (; x + kBlock <= width; x += kBlock)
         for (int i = 0; i < kBlock; ++i) marks[x + i] = markOf(row + x + i);
     for (; x < width; ++x) marks[x] = markOf(row + x);
+    store8(marks - CanvasPlanes::kMarkMargin, kClosed * kEveryByte);
+    store8(marks + width, kClosed * kEveryByte);
 }
 
 // The paint takes its alpha from the pattern's red: 255 where there is no pattern.
@@ -199,7 +200,7 @@ bool ScanlineFill::floodFillTexture(int x, int y, Color4B fillColour, bool erase
     seedRgb_ = rgbBits(seed_);
     prepareFill();
     int left = 0;
-    markRun(x, y, left);
+    markRun(marksOf(y), x, y, left);
     paintMarked();
     return true;
 }
@@ -210,7 +211,7 @@ void ScanlineFill::prepareFill() {
     rowRuns_.fill(0);
 }
 
-uint8_t* ScanlineFill::marksOf(int y) {
+[[gnu::always_inline]] inline uint8_t* ScanlineFill::marksOf(int y) {
     uint8_t* marks = planes_->marksRow(y);
     if (!rowMarked_[y]) {
         markRow(planes_->currentRow(y), marks, width_, seedRgb_);
@@ -219,10 +220,9 @@ uint8_t* ScanlineFill::marksOf(int y) {
     return marks;
 }
 
-int ScanlineFill::markRun(int x, int y, int& left) {
-    uint8_t* marks = marksOf(y);
+[[gnu::always_inline]] inline int ScanlineFill::markRun(uint8_t* marks, int x, int y, int& left) {
     left = openLeftEnd(marks, x);
-    const int right = openRightEnd(marks, x, width_);
+    const int right = openRightEnd(marks, x);
     setMarks(marks, left, right, kMarked);
     ++rowRuns_[y];
     pushRange(stack_, makeFillRange(left, right, y));
@@ -231,19 +231,29 @@ int ScanlineFill::markRun(int x, int y, int& left) {
 
 int ScanlineFill::linearFillFromX(int x, int y, Color4B colour) {
     if (!planes_ || x < 0 || x >= width_ || y < 0 || y >= height_) return x;
+    uint8_t* marks = marksOf(y);
     int left = 0;
-    const int right = markRun(x, y, left);
+    const int right = markRun(marks, x, y, left);
     paintRun(y, left, right, colour);
-    setMarks(planes_->marksRow(y), left, right, kPainted);
+    setMarks(marks, left, right, kPainted);
     return right;
 }
 
-void ScanlineFill::scanRow(int y, int from, int to) {
-    const uint8_t* marks = marksOf(y);
-    // A run found here reaches at least to its right end, and the point after that is not open.
+[[gnu::always_inline]] inline void ScanlineFill::scanRow(int y, int from, int to) {
+    uint8_t* marks = marksOf(y);
     int left = 0;
-    for (int x = findMark<kOpen>(marks, from, to); x <= to; x = findMark<kOpen>(marks, x, to))
-        x = markRun(x, y, left) + 2;
+    for (int x = from; x <= to; x += 8) {
+        // Long stretches with nothing open, such as the row a run was found from, go by fast.
+        while (x + 32 <= to + 1 && !(marksWith<kOpen, true>(marks, x) | marksWith<kOpen, true>(marks, x + 8) |
+                                     marksWith<kOpen, true>(marks, x + 16) | marksWith<kOpen, true>(marks, x + 24)))
+            x += 32;
+        if (x > to) return;
+        // Read again after each run: the run has closed its own points and maybe more of them.
+        const uint64_t range = bytesBelow(to + 1 - x);
+        for (uint64_t open = marksWith<kOpen, true>(marks, x) & range; open;
+             open = marksWith<kOpen, true>(marks, x) & range)
+            markRun(marks, x + std::countr_zero(open) / 8, y, left);
+    }
 }
 
 void ScanlineFill::drain() {

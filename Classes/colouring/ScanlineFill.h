@@ -49,7 +49,7 @@ private:
     uint8_t* marksOf(int y);
     // Marks the run through (x, y) visited and pushes it; returns its right end, and its left
     // one in `left` (two plain values: a run returned whole is copied through memory, slowly).
-    int markRun(int x, int y, int& left);
+    int markRun(uint8_t* marks, int x, int y, int& left);
     void scanRow(int y, int from, int to);
     // Writes the colours of the points marked but not yet painted.
     void paintMarked();
