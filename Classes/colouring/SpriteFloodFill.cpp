@@ -60,6 +60,15 @@ void placeAtOrigin(Node* node, DesignScale scale) {
 
 Vec2 centreOf(const Rect& box) { return {box.getMidX(), box.getMidY()}; }
 
+// A read-back image as a texture whose pixels can be read point by point.
+RefPtr<Texture2DMutable> wrapPixels(const Image& image) {
+    const int w = image.getWidth();
+    const int h = image.getHeight();
+    RefPtr<Texture2DMutable> texture(Texture2DMutable::create(image.getData(), image.getDataLen(), PixelFormat::RGBA8888,
+                                                              w, h, Size(static_cast<float>(w), static_cast<float>(h))));
+    return texture;
+}
+
 } // namespace
 
 SpriteFloodFill* SpriteFloodFill::create() { return engine::createAutoreleased<SpriteFloodFill>(); }
@@ -258,9 +267,7 @@ void SpriteFloodFill::Change_Picture(const std::string& picture, const std::stri
     target->setVisible(false);
     lines->setVisible(false);
     if (!image) return;
-    RefPtr<Texture2DMutable> readBack(Texture2DMutable::create(image->getData(), image->getDataLen(),
-                                                               PixelFormat::RGBA8888, image->getWidth(),
-                                                               image->getHeight(), Size(image->getWidth(), image->getHeight())));
+    const RefPtr<Texture2DMutable> readBack = wrapPixels(*image);
     if (!readBack) return;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
@@ -290,9 +297,7 @@ void SpriteFloodFill::Change_Texture(const std::string& file) {
     pattern->setVisible(false);
     if (brush_) brush_->setPosition(kBrushParking);
     if (!image) return;
-    RefPtr<Texture2DMutable> readBack(Texture2DMutable::create(image->getData(), image->getDataLen(),
-                                                               PixelFormat::RGBA8888, image->getWidth(),
-                                                               image->getHeight(), Size(image->getWidth(), image->getHeight())));
+    const RefPtr<Texture2DMutable> readBack = wrapPixels(*image);
     if (!readBack) return;
     for (int y = 0; y < height_; ++y) {
         Color4B* layer = colourLayer_->rgbaRow(y);
@@ -484,9 +489,7 @@ void SpriteFloodFill::ReadStencilData(const std::string& file, float scale, cons
         stencil->setVisible(true);
         const RefPtr<Image> image = renderAndRead(target, stencil, false);
         if (image) {
-            RefPtr<Texture2DMutable> readBack(Texture2DMutable::create(
-                image->getData(), image->getDataLen(), PixelFormat::RGBA8888, image->getWidth(), image->getHeight(),
-                Size(image->getWidth(), image->getHeight())));
+            const RefPtr<Texture2DMutable> readBack = wrapPixels(*image);
             const Rect box = stencil->getBoundingBox();
             for (int y = static_cast<int>(box.getMinY()); readBack && y < box.getMaxY(); ++y)
                 for (int x = static_cast<int>(box.getMinX()); x < box.getMaxX(); ++x)
