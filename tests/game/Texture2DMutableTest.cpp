@@ -16,6 +16,12 @@ using engine::Vec2;
 
 namespace {
 
+// No director runs here to drain the pool of the textures the tests create.
+class MutableTexture : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::instance().clear(); }
+};
+
 RefPtr<Texture2DMutable> blankTexture(PixelFormat format, int w, int h, Size content = {}) {
     const std::vector<uint8_t> zeros(static_cast<size_t>(w) * h * engine::bytesPerPixel(format), 0);
     if (content == Size()) content = Size(static_cast<float>(w), static_cast<float>(h));
@@ -47,7 +53,7 @@ const CodecCase kCodecCases[] = {
     {PixelFormat::A8, {10, 20, 30, 77}, {77}, {255, 255, 255, 77}},
 };
 
-TEST(Texture2DMutable, EncodesAndDecodesEveryFormat) {
+TEST_F(MutableTexture, EncodesAndDecodesEveryFormat) {
     for (const CodecCase& c : kCodecCases) {
         SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.format));
         RefPtr<Texture2DMutable> texture = blankTexture(c.format, 1, 1);
@@ -63,7 +69,7 @@ TEST(Texture2DMutable, EncodesAndDecodesEveryFormat) {
     }
 }
 
-TEST(Texture2DMutable, PointsOutsideTheContentReadTransparentAndAreNotWritten) {
+TEST_F(MutableTexture, PointsOutsideTheContentReadTransparentAndAreNotWritten) {
     RefPtr<Texture2DMutable> texture = blankTexture(PixelFormat::RGBA8888, 4, 3);
     const Color4B red{255, 0, 0, 255};
     EXPECT_TRUE(texture->setPixelAt(Vec2(3.9f, 2.9f), red));
@@ -84,7 +90,7 @@ TEST(Texture2DMutable, PointsOutsideTheContentReadTransparentAndAreNotWritten) {
     EXPECT_EQ(small->pixelAt(Vec2(2, 0)), (Color4B{0, 0, 0, 0}));
 }
 
-TEST(Texture2DMutable, WithoutPixelsEverythingIsRefusedQuietly) {
+TEST_F(MutableTexture, WithoutPixelsEverythingIsRefusedQuietly) {
     Texture2DMutable empty;
     EXPECT_FALSE(empty.hasData());
     EXPECT_EQ(empty.pixelAt(Vec2(0, 0)), (Color4B{0, 0, 0, 0}));
@@ -95,7 +101,7 @@ TEST(Texture2DMutable, WithoutPixelsEverythingIsRefusedQuietly) {
     EXPECT_FALSE(empty.copyMutable(true));
 }
 
-TEST(Texture2DMutable, ApplyUploadsOnceAndRestoreIsRefused) {
+TEST_F(MutableTexture, ApplyUploadsOnceAndRestoreIsRefused) {
     LogCapture log;
     RefPtr<Texture2DMutable> texture = blankTexture(PixelFormat::RGBA8888, 2, 2);
     texture->fill(Color4B{9, 8, 7, 6});
@@ -107,7 +113,7 @@ TEST(Texture2DMutable, ApplyUploadsOnceAndRestoreIsRefused) {
     EXPECT_EQ(texture->pixelAt(Vec2(1, 1)), (Color4B{9, 8, 7, 6}));
 }
 
-TEST(Texture2DMutable, CopiesOwnTheirPixels) {
+TEST_F(MutableTexture, CopiesOwnTheirPixels) {
     RefPtr<Texture2DMutable> source = blankTexture(PixelFormat::RGB565, 3, 2);
     source->fill(Color4B{255, 0, 0, 255});
 
@@ -131,7 +137,7 @@ TEST(Texture2DMutable, CopiesOwnTheirPixels) {
     EXPECT_EQ(shifted->pixelAt(Vec2(2, 1)), (Color4B{248, 0, 0, 255}));
 }
 
-TEST(Texture2DMutable, ReplacingTheDataNeedsABufferOfTheSameSize) {
+TEST_F(MutableTexture, ReplacingTheDataNeedsABufferOfTheSameSize) {
     LogCapture log;
     RefPtr<Texture2DMutable> texture = blankTexture(PixelFormat::A8, 2, 1);
     const uint8_t two[] = {5, 6};
