@@ -1,0 +1,233 @@
+#include "levels/LevelScene.h"
+
+#include <cmath>
+
+#include "engine/Actions.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+#include "kit/Globals.h"
+#include "kit/Helpers.h"
+#include "kit/HintAnimation.h"
+#include "kit/ParticleSetup.h"
+#include "kit/TagChange.h"
+#include "kit/TransitionRoundFade.h"
+#include "kit/demoClass.h"
+#include "menus/LevelScreen.h"
+#include "menus/SettingPanal.h"
+
+using engine::Director;
+using engine::Vec2;
+
+namespace {
+
+engine::EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+} // namespace
+
+bool LevelScene::init() {
+    if (!Layer::init()) return false;
+    finishedAtBuild = frame.finishedFlag && frame.finishedFlag();
+    buildFrameHead();
+    buildScene();
+    if (finishedAtBuild) {
+        buildReplayState();
+    } else {
+        buildIntro();
+    }
+    buildFrameTail();
+    return true;
+}
+
+void LevelScene::buildFrameHead() {
+    demoClass::LuneskPromotion_ShowHomeScreenPopup(false);
+    if (frame.level != 0) which_level = frame.level;
+    if (frame.layerTouchSwitch) setTouchEnabled(true);
+
+    panel = SettingPanal::create();
+    if (frame.panelGlobal) *frame.panelGlobal = panel;
+    if (panel) {
+        addChild(panel, kPanelZOrder);
+        if (isIphone5) {
+            const bool toEdge = frame.panelShift == PanelShift::ToLeftEdge;
+            panel->setPositionX(toEdge ? kPanelLeftEdgeX : panel->getPositionX() - kPanelShift);
+        }
+    }
+
+    scheduleOnce(&LevelScene::startKeyBack, kKeypadDelay);
+
+    celebration = ParticleSetup::create();
+    if (frame.celebrationGlobal) *frame.celebrationGlobal = celebration;
+    if (celebration) addChild(celebration, frame.celebrationZOrder);
+
+    if (frame.hintZOrder != kNoHint) {
+        hintLayer = HintAnimation::create();
+        if (hintLayer) addChild(hintLayer, frame.hintZOrder);
+    }
+
+    if (frame.edgeInset != kInsetUnchanged) I5_Width = frame.edgeInset;
+}
+
+void LevelScene::buildFrameTail() {
+    setScaleX(kLayerWideScaleX);
+    widenPictures();
+    addKeyListener();
+    scheduleOnce(&LevelScene::EnableKeyBack, kKeyListenerDelay);
+    addTouchListener();
+}
+
+void LevelScene::addKeyListener() {
+    keyListener = engine::EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    keyListener->setEnabled(false);
+}
+
+void LevelScene::addTouchListener() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        storeTouch(touch);
+        return onTouchesBegan(touch, event);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        storeTouch(touch);
+        onTouchesMoved(touch, event);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        storeTouch(touch);
+        engine::log(engine::LogPriority::Debug, "level", "touch ended at %d, %d",
+                    static_cast<int>(std::lround(touchLocation.x)), static_cast<int>(std::lround(touchLocation.y)));
+        onTouchesEnded(touch, event);
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void LevelScene::storeTouch(engine::Touch* touch) {
+    touchLocation = convertToNodeSpace(engine::convertToGL(touch->getLocationInView()));
+}
+
+bool LevelScene::onTouchesBegan(engine::Touch*, engine::Event*) {
+    return true;
+}
+
+void LevelScene::onTouchesMoved(engine::Touch*, engine::Event*) {}
+
+void LevelScene::onTouchesEnded(engine::Touch*, engine::Event*) {}
+
+void LevelScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key != engine::KeyCode::Back) return;
+    leaveToMap(kBackKeyFade);
+}
+
+void LevelScene::startKeyBack(float) {
+    if (leaving) return;
+    setKeypadEnabled(true);
+}
+
+void LevelScene::EnableKeyBack(float) {
+    if (leaving || !keyListener) return;
+    keyListener->setEnabled(true);
+}
+
+void LevelScene::setTouchOn(float) {
+    // A leave hands input over to the next scene's transition.
+    if (leaving) return;
+    dispatcher()->setEnabled(true);
+}
+
+void LevelScene::scheduleUnlock(float seconds) {
+    scheduleOnce(&LevelScene::setTouchOn, seconds);
+}
+
+void LevelScene::lockInput(float seconds) {
+    dispatcher()->setEnabled(false);
+    scheduleUnlock(seconds);
+}
+
+bool LevelScene::claimLeave() {
+    // The back key arrives twice from 2.0 s on, and the panel's menu button may already have
+    // asked for the map: only the first request may build a scene.
+    if (leaving || Director::getInstance()->isSceneChangePending()) return false;
+    leaving = true;
+    return true;
+}
+
+void LevelScene::endLevelTimersAndSounds() {
+    dispatcher()->setEnabled(false);
+    unscheduleAllCallbacks();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+}
+
+void LevelScene::leaveToMap(float fade) {
+    if (!claimLeave()) return;
+    stopAllActions();
+    if (engine::Node* node = backKeyNode()) node->stopAllActions();
+    setKeypadEnabled(false);
+    endLevelTimersAndSounds();
+    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, LevelScreen::scene()));
+}
+
+void LevelScene::navigateToMap(float fade) {
+    if (!claimLeave()) return;
+    endLevelTimersAndSounds();
+    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, LevelScreen::scene()));
+}
+
+void LevelScene::startFireworks(float delay) {
+    if (!celebration) return;
+    celebration->ResetParticle(true, designScale().point(kFireworksPoint.x, kFireworksPoint.y), delay);
+}
+
+void LevelScene::fadeInPopup(engine::Sprite* popup, float seconds) {
+    if (popup) popup->runAction(engine::FadeIn::create(seconds));
+}
+
+bool LevelScene::isBusy(const engine::Node* node) {
+    return node && node->getNumberOfRunningActions() > 0;
+}
+
+void LevelScene::holdBusy(engine::Node* node, float seconds) {
+    if (node) node->runAction(engine::DelayTime::create(seconds));
+}
+
+float LevelScene::animationsLength(engine::SkeletonAnimation* skeleton, std::initializer_list<const char*> names) {
+    if (!skeleton) return 0;
+    float total = 0;
+    for (const char* name : names) total += GetAnimationDuration(skeleton, name);
+    return total;
+}
+
+void LevelScene::tagAfter(engine::Node* node, float seconds, unsigned tag) {
+    if (!node) return;
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), TagChange::create(tag)));
+}
+
+engine::Sprite* LevelScene::addPicture(engine::Node* parent, const char* file, Vec2 position, Vec2 scale, int z) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (!sprite || !parent) return nullptr;
+    sprite->setPosition(position);
+    sprite->setScale(scale.x, scale.y);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+engine::ParticleSystemQuad* LevelScene::addParticles(engine::Node* parent, const char* file, Vec2 position,
+                                                     Vec2 scale, int z, bool running) {
+    engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::create(file);
+    if (!particles || !parent) return nullptr;
+    particles->setPosition(position);
+    particles->setScale(scale.x, scale.y);
+    parent->addChild(particles, z);
+    if (!running) particles->stopSystem();
+    return particles;
+}
+
+void LevelScene::widenX(engine::Node* node, float factor) {
+    if (node) node->setScaleX(factor * designScale().sx);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <initializer_list>
+#include <new>
+
+#include "engine/Event.h"
+#include "engine/Layer.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+namespace engine {
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class ParticleSystemQuad;
+class SkeletonAnimation;
+class Sprite;
+}
+
+class HintAnimation;
+class ParticleSetup;
+class SettingPanal;
+
+// The shape every level layer shares: the panel and the overlays on top, a touch listener of its
+// own, the back key with its two delivery paths, the input lock, the busy rule and the leave to
+// the level map. A level fills in its Frame values and its scene; the frame runs the build steps
+// around it in their fixed order.
+class LevelScene : public engine::Layer {
+public:
+    // Where the panel goes on wide screens.
+    enum class PanelShift { ToLeftEdge, FiftyLeft };
+
+    struct Frame {
+        int level = 0;                             // written to which_level; 0 leaves it as it is
+        SettingPanal** panelGlobal = nullptr;      // the level's panel global
+        PanelShift panelShift = PanelShift::ToLeftEdge;
+        ParticleSetup** celebrationGlobal = nullptr;   // null: the celebration layer lives in the member only
+        int celebrationZOrder = 1000;
+        int hintZOrder = kNoHint;
+        int edgeInset = kInsetUnchanged;
+        bool layerTouchSwitch = false;             // the layer's own switch; it reaches no handler
+        bool (*finishedFlag)() = nullptr;          // the level's finished flag; set at build: replay state
+    };
+
+    static constexpr int kNoHint = -1;
+    static constexpr int kInsetUnchanged = -1;
+    static constexpr int kPanelZOrder = 1001;
+    static constexpr float kPanelLeftEdgeX = -30;
+    static constexpr float kPanelShift = 50;
+    static constexpr float kKeyListenerDelay = 1.0f;
+    static constexpr float kKeypadDelay = 2.0f;
+    static constexpr float kBackKeyFade = 1.5f;
+    static constexpr float kLayerWideScaleX = 0.8f;
+    static constexpr engine::Vec2 kFireworksPoint{512, 384};
+    // Every direct animation call of a level plays on this track; the custom actions use track 0.
+    static constexpr int kAnimationTrack = 1;
+
+    // The levels' create() and scene(): allocate without throwing, build, hand to reference
+    // counting (null when the build fails); the scene wraps a new layer.
+    template <class Level>
+    static Level* createLevel() {
+        return engine::createAutoreleased<Level>();
+    }
+    template <class Level>
+    static engine::Scene* sceneOf() {
+        engine::Scene* scene = engine::Scene::create();
+        if (Level* layer = Level::create()) scene->addChild(layer);
+        return scene;
+    }
+
+    bool init() final;
+
+    // The back key: only code 6, and only the first delivery of a press leaves.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+
+    // Reached only through the frame's own touch listener, after touchLocation is stored.
+    virtual bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchesMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchesEnded(engine::Touch* touch, engine::Event* event);
+
+    // Timer targets of the frame.
+    void startKeyBack(float dt = 0);
+    void EnableKeyBack(float dt = 0);
+    void setTouchOn(float dt = 0);
+
+    const engine::Vec2& getTouchLocation() const { return touchLocation; }
+    bool isLeaving() const { return leaving; }
+    bool wasFinishedAtBuild() const { return finishedAtBuild; }
+    HintAnimation* getHintLayer() const { return hintLayer; }
+    ParticleSetup* getCelebration() const { return celebration; }
+    SettingPanal* getPanel() const { return panel; }
+    engine::EventListenerKeyboard* getKeyListener() const { return keyListener; }
+
+    // The busy rule: a node is busy while it runs any action.
+    static bool isBusy(const engine::Node* node);
+    // A plain delay that marks the node busy for that long.
+    static void holdBusy(engine::Node* node, float seconds);
+    // The sum of the lengths of the named animations (0 for a name the skeleton lacks).
+    static float animationsLength(engine::SkeletonAnimation* skeleton, std::initializer_list<const char*> names);
+    // A plain delay and then a tag change: the tag marks a state that ends after the delay.
+    static void tagAfter(engine::Node* node, float seconds, unsigned tag);
+
+protected:
+    explicit LevelScene(const Frame& frame) : frame(frame) {}
+
+    // Build steps of the level itself: scenery, characters and timers; then either its intro or,
+    // when the finished flag was set at build, its replay state.
+    virtual void buildScene() = 0;
+    virtual void buildIntro() {}
+    virtual void buildReplayState() {}
+    // The wide-screen rule: the layer is squeezed to 0.8 by the frame; the level widens its
+    // full-screen pictures here.
+    virtual void widenPictures() {}
+    // The node whose actions the back key stops besides the layer's own.
+    virtual engine::Node* backKeyNode() const = 0;
+
+    // Input lock: event dispatch off and the unlock scheduled for the lock's length.
+    void lockInput(float seconds);
+    void scheduleUnlock(float seconds);
+    // The six leave steps of the back key, fading to the level map. One leave per level: any
+    // later request, or one while another scene change is pending, does nothing.
+    void leaveToMap(float fade);
+    // The short leave of a finished level: effects stopped, timers ended, fade to the map.
+    void navigateToMap(float fade);
+
+    // The finale pieces.
+    void startFireworks(float delay);
+    static void fadeInPopup(engine::Sprite* popup, float seconds);
+
+    // Scene building that tolerates a missing file: the node is then left out (null).
+    engine::Sprite* addPicture(engine::Node* parent, const char* file, engine::Vec2 position, engine::Vec2 scale,
+                               int z = 0);
+    engine::ParticleSystemQuad* addParticles(engine::Node* parent, const char* file, engine::Vec2 position,
+                                             engine::Vec2 scale, int z, bool running);
+    static void widenX(engine::Node* node, float factor);
+
+    engine::Vec2 touchLocation;
+    engine::EventListenerKeyboard* keyListener = nullptr;
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    SettingPanal* panel = nullptr;
+    ParticleSetup* celebration = nullptr;
+    HintAnimation* hintLayer = nullptr;
+
+private:
+    void buildFrameHead();
+    void buildFrameTail();
+    void addKeyListener();
+    void addTouchListener();
+    void storeTouch(engine::Touch* touch);
+    bool claimLeave();
+    void endLevelTimersAndSounds();
+
+    const Frame frame;
+    bool finishedAtBuild = false;
+    bool leaving = false;
+};

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+#include "kit/Globals.h"
+#include "kit/HintAnimation.h"
+#include "kit/TransitionRoundFade.h"
+#include "levels/Phase1.h"
+#include "menus/LevelScreen.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kTick = GameHarness::kTick;
+constexpr float kEnterFade = 0.5f;
+
+EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+template <class T>
+T* layerOf(Scene* scene) {
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+// Where a tap lands on the node: the middle of its box, in design points.
+Vec2 centreOf(const Node* node) {
+    const Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+std::string currentAnimation(SkeletonAnimation* skeleton) {
+    const SkeletonTrackEntry* entry = skeleton->getCurrent(LevelScene::kAnimationTrack);
+    return entry ? entry->animation : std::string();
+}
+
+// What the track plays now and what waits behind it.
+std::vector<std::string> trackNames(SkeletonAnimation* skeleton) {
+    std::vector<std::string> names;
+    if (const SkeletonTrackEntry* entry = skeleton->getCurrent(LevelScene::kAnimationTrack)) {
+        names.push_back(entry->animation);
+    }
+    for (const SkeletonTrackEntry& queued : skeleton->getQueue(LevelScene::kAnimationTrack)) {
+        names.push_back(queued.animation);
+    }
+    return names;
+}
+
+bool hasName(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Level 1 entered through a round fade, with a clock that counts from its entry.
+class LevelOne : public ::testing::Test {
+protected:
+    GameHarness game;
+    Phase1* level = nullptr;
+    double clock = 0;
+
+    void SetUp() override { game.startGame(); }
+    void TearDown() override { Phase1_Done = false; }
+
+    Phase1* enter(bool finishedBefore = false) {
+        Phase1_Done = finishedBefore;
+        Scene* scene = Phase1::scene();
+        level = layerOf<Phase1>(scene);
+        Director::getInstance()->replaceScene(TransitionRoundFade::create(kEnterFade, scene));
+        game.ticks(1);   // the switch: the level enters and its timers start counting
+        clock = 0;
+        game.audio().clearHistory();
+        return level;
+    }
+
+    // Advances to `t` seconds after the entry.
+    void at(double t) {
+        const int ticks = static_cast<int>(std::lround((t - clock) / kTick));
+        game.ticks(ticks);
+        clock += ticks * kTick;
+    }
+
+    int played(const std::string& file) const {
+        int count = 0;
+        for (const AudioCall& call : game.audio().getHistory()) count += call.what == "playEffect" && call.file == file;
+        return count;
+    }
+    int calls(const std::string& what) const {
+        int count = 0;
+        for (const AudioCall& call : game.audio().getHistory()) count += call.what == what;
+        return count;
+    }
+
+    void tapPlayer(int player) { game.tap(centreOf(level->getPlayer(player))); }
+    void tapCat() { game.tap(centreOf(level->getCat())); }
+    void sendToSleep(int player) {
+        tapPlayer(player);
+        tapPlayer(player);
+    }
+    bool levelRuns() const { return layerOf<Phase1>(game.runningScene()) == level; }
+    bool mapRuns() const { return layerOf<LevelScreen>(game.runningScene()) != nullptr; }
+};
+
+// Per player: its clips and reactions and their lengths in the pack's skeletons.
+struct PlayerCase {
+    int player;
+    const char* awakeClip;
+    const char* drowsyClip;
+    const char* awakeTap;
+    double drowsyClipAt;   // the first idle firing after a tap at 1.5 s and the reaction's length
+    const char* sleep;
+    const char* sleepLoop;
+    const char* asleepTap;
+    double asleepTapHold;  // 1.3 times the asleep reaction
+};
+
+const PlayerCase kPlayers[] = {
+    {1, "Drum 1_1.mp3", "Drum 1_2.mp3", "Tap_3", 4.0, "Sleep", "Sleep", "Tap_4", 1.3 * 1.5},
+    {2, "Piano 1_1.mp3", "Piano 1_2.mp3", "Tap_2", 5.0, "Sleep", "Sleep", "Sleep_Tap", 1.3 * 1.6},
+    {3, "Trumpet 1_1.mp3", "Trumpet 1_2.mp3", "Sit", 4.0, "Sleep_Step_1", "Sleep_Step_2", "Sleep_Step_2_Tap",
+     1.3 * 1.65},
+};
+
+} // namespace
+
+// The frame, told through level 1.
+
+TEST_F(LevelOne, BackKeyDoesNothingInTheFirstSecondThenFadesToTheMap) {
+    enter();
+    at(0.9);
+    game.backKey();
+    dispatcher().handleKeyReleased(KeyCode::Menu);
+    EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
+    EXPECT_TRUE(levelRuns());
+
+    at(1.0);
+    dispatcher().handleKeyReleased(KeyCode::Menu);
+    EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
+    game.backKey();
+    EXPECT_TRUE(Director::getInstance()->isSceneChangePending());
+    EXPECT_FALSE(dispatcher().isEnabled());
+    EXPECT_EQ(calls("stopAllEffects"), 1);
+
+    at(1.0 + 1.5 - 2 * kTick);
+    EXPECT_FALSE(mapRuns());
+    at(1.0 + 1.5 + 2 * kTick);
+    EXPECT_TRUE(mapRuns());
+}
+
+TEST_F(LevelOne, OneBackPressReachesTheHandlerTwiceAndLeavesOnce) {
+    enter();
+    at(2.1);
+    ASSERT_TRUE(level->isKeypadEnabled());
+    ASSERT_TRUE(level->getKeyListener()->isEnabled());
+    game.log().clear();
+
+    game.backKey();
+
+    EXPECT_EQ(calls("stopAllEffects"), 1);
+    EXPECT_FALSE(game.log().contains("already pending"));
+    EXPECT_FALSE(level->isKeypadEnabled());
+    at(2.1 + 1.6);
+    EXPECT_TRUE(mapRuns());
+}
+
+TEST_F(LevelOne, ALockSetWhileBuildingEndsWithTheEnteringFade) {
+    enter(true);   // the replay state locks input for 2.0 s while it is built
+    at(kEnterFade - 2 * kTick);
+    EXPECT_FALSE(dispatcher().isEnabled());
+    at(kEnterFade + 2 * kTick);
+    EXPECT_TRUE(dispatcher().isEnabled());
+    EXPECT_TRUE(level->isScheduled(&LevelScene::setTouchOn));   // its own unlock is still to come
+}
+
+TEST_F(LevelOne, ATouchWhileInputIsLockedIsLost) {
+    enter();
+    at(0.25);
+    tapPlayer(1);
+    at(0.6);
+    EXPECT_EQ(level->getPlayer(1)->getTag(), Phase1::kAwake);
+    EXPECT_FALSE(game.log().contains("touch ended"));
+    tapPlayer(1);
+    EXPECT_EQ(level->getPlayer(1)->getTag(), Phase1::kDrowsy);
+}
+
+TEST_F(LevelOne, EveryTouchIsFollowedInTheLayersOwnSpaceAndItsEndLogged) {
+    enter();
+    at(0.6);
+    // The layer is squeezed to 0.8 about x = 512: design x 112 is the layer's x 12.
+    game.touchDown({112, 300});
+    game.touchMove({192, 320});
+    EXPECT_NEAR(level->getTouchLocation().x, 112, 0.01);
+    EXPECT_NEAR(level->getTouchLocation().y, 320, 0.01);
+    game.touchUp({112, 300});
+    EXPECT_TRUE(game.log().contains("touch ended at 12, 300"));
+}
+
+// Level 1's own play.
+
+TEST_F(LevelOne, TheBandStartsTogetherOnTheFirstIdleFiring) {
+    enter();
+    at(1.0 - kTick);
+    for (const PlayerCase& c : kPlayers) EXPECT_EQ(played(c.awakeClip), 0);
+    at(1.0);
+    for (const PlayerCase& c : kPlayers) {
+        SCOPED_TRACE(c.player);
+        EXPECT_EQ(played(c.awakeClip), 1);
+        EXPECT_TRUE(game.audio().isEffectPlaying(level->getClipId(c.player)));
+        for (SkeletonAnimation* figure : {level->getPlayer(c.player), level->getPlayerCopy(c.player)}) {
+            ASSERT_NE(figure->getCurrent(LevelScene::kAnimationTrack), nullptr);
+            EXPECT_EQ(currentAnimation(figure), "Tap");
+            EXPECT_TRUE(figure->getCurrent(LevelScene::kAnimationTrack)->loop);
+        }
+    }
+    // The clips come back about every 10.69 s.
+    at(11.0);
+    for (const PlayerCase& c : kPlayers) EXPECT_EQ(played(c.awakeClip), 1);
+    at(12.0);
+    for (const PlayerCase& c : kPlayers) EXPECT_EQ(played(c.awakeClip), 2);
+}
+
+TEST_F(LevelOne, AnAwakeTapStopsTheClipAtOnceAndTheDrowsyClipFollowsTheReaction) {
+    for (const PlayerCase& c : kPlayers) {
+        SCOPED_TRACE(c.player);
+        enter();
+        at(1.5);   // busy with its clip
+        const unsigned clip = level->getClipId(c.player);
+        tapPlayer(c.player);
+        EXPECT_FALSE(game.audio().isEffectPlaying(clip));
+        EXPECT_EQ(level->getPlayer(c.player)->getTag(), Phase1::kDrowsy);
+        EXPECT_EQ(currentAnimation(level->getPlayer(c.player)), c.awakeTap);
+        EXPECT_EQ(currentAnimation(level->getPlayerCopy(c.player)), c.awakeTap);
+
+        at(c.drowsyClipAt - kTick);
+        EXPECT_EQ(played(c.drowsyClip), 0);
+        at(c.drowsyClipAt);
+        EXPECT_EQ(played(c.drowsyClip), 1);
+        EXPECT_TRUE(hasName(trackNames(level->getPlayer(c.player)), "Tap_2"));
+        EXPECT_TRUE(hasName(trackNames(level->getPlayerCopy(c.player)), "Tap_2"));
+    }
+}
+
+TEST_F(LevelOne, TwoQuickTapsPutAPlayerToSleepForGood) {
+    for (const PlayerCase& c : kPlayers) {
+        SCOPED_TRACE(c.player);
+        enter();
+        at(1.5);
+        const unsigned clip = level->getClipId(c.player);
+        sendToSleep(c.player);
+
+        SkeletonAnimation* player = level->getPlayer(c.player);
+        EXPECT_EQ(player->getTag(), Phase1::kAsleep);
+        EXPECT_FALSE(game.audio().isEffectPlaying(clip));
+        EXPECT_EQ(currentAnimation(player), c.sleep);
+        EXPECT_EQ(trackNames(level->getPlayerCopy(c.player)).back(), c.sleepLoop);
+        EXPECT_TRUE(level->getPlayerSleepParticles(c.player)->isActive());
+        EXPECT_FALSE(level->getNoteParticles(c.player)->isActive());
+        EXPECT_FALSE(level->getSpotlight(c.player)->isVisible());
+
+        // Past the next time the clip would have come back.
+        game.audio().clearHistory();
+        at(13.0);
+        EXPECT_EQ(played(c.awakeClip), 0);
+        EXPECT_EQ(played(c.drowsyClip), 0);
+        EXPECT_EQ(player->getTag(), Phase1::kAsleep);
+    }
+}
+
+TEST_F(LevelOne, ASleeperTappedReactsOnceAndIgnoresTapsForItsReactionTimesOnePointThree) {
+    for (const PlayerCase& c : kPlayers) {
+        SCOPED_TRACE(c.player);
+        enter();
+        at(1.5);
+        sendToSleep(c.player);
+        SkeletonAnimation* player = level->getPlayer(c.player);
+
+        tapPlayer(c.player);
+        EXPECT_EQ(player->getTag(), Phase1::kAsleepReacting);
+        EXPECT_EQ(trackNames(player), (std::vector<std::string>{c.asleepTap, c.sleepLoop}));
+        at(1.5 + 0.5);
+        tapPlayer(c.player);
+        EXPECT_GT(player->getCurrent(LevelScene::kAnimationTrack)->trackTime, 0.4);   // not restarted
+        at(1.5 + c.asleepTapHold - 2 * kTick);
+        EXPECT_EQ(player->getTag(), Phase1::kAsleepReacting);
+        at(1.5 + c.asleepTapHold + kTick);
+        EXPECT_EQ(player->getTag(), Phase1::kAsleep);
+    }
+}
+
+TEST_F(LevelOne, ATappedCatReactsAndIgnoresTapsForThreeSeconds) {
+    enter();
+    at(1.0);
+    tapCat();
+    SkeletonAnimation* cat = level->getCat();
+    EXPECT_EQ(cat->getTag(), Phase1::kCatReacting);
+    const std::vector<std::string> names = trackNames(cat);
+    ASSERT_EQ(names.size(), 5u);
+    const bool hand = names[0] == "Hand_Movement";
+    EXPECT_TRUE(hand || names[0] == "scratch_Eyes") << names[0];
+    EXPECT_EQ(names, (std::vector<std::string>{names[0], "Idle", "Idle_EB", "Idle", "Idle_EB"}));
+    EXPECT_EQ(trackNames(level->getCatCopy()), names);
+    EXPECT_EQ(played(hand ? "Cat_Hand_Movement.mp3" : "Cat_scratch_Eyes.mp3"), 1);
+
+    at(2.0);
+    tapCat();
+    EXPECT_EQ(played("Cat_Hand_Movement.mp3") + played("Cat_scratch_Eyes.mp3"), 1);
+    at(4.0 + kTick);
+    EXPECT_EQ(cat->getTag(), Phase1::kCatReady);
+    tapCat();
+    EXPECT_EQ(played("Cat_Hand_Movement.mp3") + played("Cat_scratch_Eyes.mp3"), 2);
+}
+
+TEST_F(LevelOne, TheCatsIdlesWaitWhileItIsBusyButTheYawnDoesNot) {
+    static const char* const kIdles[] = {"Down", "Left", "Right", "Up", "Hand_Movement"};
+    auto idleQueued = [this] {
+        const std::vector<std::string> names = trackNames(level->getCat());
+        return std::any_of(std::begin(kIdles), std::end(kIdles), [&](const char* idle) { return hasName(names, idle); });
+    };
+    enter();
+    // Waking up takes "Sleep_Idle" and "Wake_up", 4.2 s: the firings up to 4.0 s find it busy.
+    at(5.0 - kTick);
+    EXPECT_FALSE(idleQueued());
+    at(5.0);
+    EXPECT_TRUE(idleQueued());
+    EXPECT_TRUE(LevelScene::isBusy(level->getCat()));
+
+    at(20.0 - kTick);
+    EXPECT_EQ(level->getYawnCounter(), 19);
+    EXPECT_EQ(played("Cat_Yawn.mp3"), 0);
+    at(20.0);
+    EXPECT_EQ(played("Cat_Yawn.mp3"), 1);
+    EXPECT_EQ(currentAnimation(level->getCat()), "Yawn");
+    EXPECT_EQ(currentAnimation(level->getCatCopy()), "Yawn");
+    EXPECT_EQ(level->getYawnCounter(), 0);
+}
+
+TEST_F(LevelOne, TheFinishPutsTheCatToSleepCelebratesAndLeavesAfterEightAndAHalfSeconds) {
+    enter();
+    at(0.6);
+    for (int player = 1; player <= Phase1::kPlayerCount; ++player) sendToSleep(player);
+    const double finish = clock;
+
+    EXPECT_TRUE(Phase1_Done);
+    EXPECT_TRUE(level->isCatAsleep());
+    EXPECT_EQ(level->getCat()->getTag(), Phase1::kCatReacting);
+    const std::vector<std::string> falling{"Yawn", "Sleep", "Sleep_Tap", "Sleep_Idle"};
+    EXPECT_EQ(trackNames(level->getCat()), falling);
+    EXPECT_EQ(trackNames(level->getCatCopy()), falling);
+
+    at(finish + 1.0);
+    EXPECT_GT(level->getPopupBackground()->getOpacity(), 100);
+    EXPECT_LT(level->getPopupBackground()->getOpacity(), 155);
+    at(finish + 2.0 - kTick);
+    EXPECT_FALSE(level->getSleepParticle()->isActive());
+    at(finish + 2.0 + kTick);
+    EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
+    EXPECT_TRUE(level->getSleepParticle()->isActive());
+
+    // The finish ended every timer, the pending key-listener and keypad ones too.
+    EXPECT_FALSE(level->getKeyListener()->isEnabled());
+    EXPECT_FALSE(level->isKeypadEnabled());
+
+    at(finish + 6.0 - kTick);
+    EXPECT_EQ(played("level finish particle.mp3"), 0);
+    at(finish + 6.0 + kTick);
+    EXPECT_EQ(played("level finish particle.mp3"), 1);
+    at(finish + 7.5 + kTick);
+    EXPECT_EQ(played("level finish particle.mp3"), 4);
+
+    // From now on the idle timer visits the cat alone: the band stays silent.
+    for (const PlayerCase& c : kPlayers) {
+        EXPECT_EQ(played(c.awakeClip), 0);
+        EXPECT_EQ(played(c.drowsyClip), 0);
+    }
+
+    at(finish + 8.5 - 2 * kTick);
+    EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
+    at(finish + 8.5 + kTick);
+    EXPECT_NE(dynamic_cast<TransitionRoundFade*>(game.runningScene()), nullptr);
+    EXPECT_EQ(calls("stopAllEffects"), 1);
+    at(finish + 8.5 + 1.5 + 2 * kTick);
+    EXPECT_TRUE(mapRuns());
+}
+
+TEST_F(LevelOne, AfterTheFinishEachIdleFiringRestartsTheSnore) {
+    enter();
+    at(0.6);
+    for (int player = 1; player <= Phase1::kPlayerCount; ++player) sendToSleep(player);
+    const double finish = clock;
+    // The first sleeping idle comes 4.0 s after the finish, then every 3.0 s.
+    at(finish + 4.0 + kTick);
+    const std::string first = currentAnimation(level->getCat());
+    EXPECT_TRUE(first == "Sleep_Idle" || first == "Sleep_Tap") << first;
+    EXPECT_TRUE(LevelScene::isBusy(level->getCat()));
+    const int snores = played("Cat_Sleep_Idle.mp3");
+    at(finish + 7.0 + kTick + 3.1);
+    EXPECT_GT(played("Cat_Sleep_Idle.mp3"), snores);
+}
+
+TEST_F(LevelOne, APlayerStillReactingHoldsTheFinishBackUntilALaterTouch) {
+    enter();
+    at(0.6);
+    sendToSleep(1);
+    tapPlayer(1);   // reacting (tag 4) for 1.3 x 1.5 s
+    sendToSleep(2);
+    sendToSleep(3);
+    EXPECT_FALSE(Phase1_Done);
+    at(0.6 + 2.0);
+    EXPECT_FALSE(Phase1_Done);
+    game.tap({900, 100});   // anywhere
+    EXPECT_TRUE(Phase1_Done);
+}
+
+TEST_F(LevelOne, TheHintBlinksOverItsPlayerAfterThreeSecondsAndAPlayerTapHidesIt) {
+    enter();
+    Sprite* hand = level->getHintLayer()->getHandSprite();
+    const Vec2 spot = level->getPlayer(level->getHintPlayer())->getPosition() + Vec2(50, 100);
+    EXPECT_EQ(hand->getPosition(), spot);
+    at(3.0 - kTick);
+    EXPECT_FLOAT_EQ(hand->getScaleX(), 0);
+    at(3.0 + kTick);
+    EXPECT_FLOAT_EQ(hand->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(hand->getScaleY(), 1);
+
+    tapCat();
+    EXPECT_EQ(hand->getPosition(), spot);   // only a player tap hides it
+    tapPlayer(level->getHintPlayer() % 3 + 1);
+    EXPECT_EQ(hand->getPosition(), HintAnimation::kParkedPosition);
+    EXPECT_EQ(hand->getOpacity(), 0);
+}
+
+TEST_F(LevelOne, EnteredFinishedItOpensAsleepWithoutBandOrHint) {
+    enter(true);
+    EXPECT_EQ(calls("playEffect"), 0);
+    at(0.5 + kTick);
+    EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
+    for (const PlayerCase& c : kPlayers) {
+        SCOPED_TRACE(c.player);
+        SkeletonAnimation* player = level->getPlayer(c.player);
+        EXPECT_EQ(player->getTag(), Phase1::kAsleepReacting);
+        EXPECT_EQ(trackNames(level->getPlayerCopy(c.player)).back(), c.sleepLoop);
+        EXPECT_FALSE(level->getSpotlight(c.player)->isVisible());
+        EXPECT_TRUE(level->getPlayerSleepParticles(c.player)->isActive());
+        EXPECT_FALSE(level->getNoteParticles(c.player)->isActive());
+    }
+    EXPECT_TRUE(level->isCatAsleep());
+    EXPECT_EQ(trackNames(level->getCat()), (std::vector<std::string>{"Sleep", "Sleep_Idle"}));
+    EXPECT_TRUE(level->getSleepParticle()->isActive());
+
+    at(3.1);
+    EXPECT_EQ(played("Cat_Sleep_Idle.mp3"), 1);   // the snore loop, 2 to 3 s in
+    for (const PlayerCase& c : kPlayers) EXPECT_EQ(level->getPlayer(c.player)->getTag(), Phase1::kAsleep);
+
+    at(15.0);
+    for (const PlayerCase& c : kPlayers) {
+        EXPECT_EQ(played(c.awakeClip), 0);
+        EXPECT_EQ(played(c.drowsyClip), 0);
+    }
+    EXPECT_EQ(level->getHintLayer()->getHandSprite()->getOpacity(), 0);
+    EXPECT_EQ(level->getHintLayer()->getHandSprite()->getPosition(), HintAnimation::kBuiltPosition);
+    // Taps on sleepers still react, but the level does not finish again.
+    tapPlayer(2);
+    EXPECT_EQ(level->getPlayer(2)->getTag(), Phase1::kAsleepReacting);
+}
