@@ -1,13 +1,10 @@
 #pragma once
 
 #include <initializer_list>
-#include <new>
 
 #include "engine/Event.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
 
 namespace engine {
 class EventListenerKeyboard;
@@ -54,19 +51,6 @@ public:
     static constexpr engine::Vec2 kFireworksPoint{512, 384};
     // Every direct animation call of a level plays on this track; the custom actions use track 0.
     static constexpr int kAnimationTrack = 1;
-
-    // The levels' create() and scene(): allocate without throwing, build, hand to reference
-    // counting (null when the build fails); the scene wraps a new layer.
-    template <class Level>
-    static Level* createLevel() {
-        return engine::createAutoreleased<Level>();
-    }
-    template <class Level>
-    static engine::Scene* sceneOf() {
-        engine::Scene* scene = engine::Scene::create();
-        if (Level* layer = Level::create()) scene->addChild(layer);
-        return scene;
-    }
 
     bool init() final;
 

@@ -2,14 +2,14 @@
 
 #include "engine/Actions.h"
 #include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
+#include "engine/Ref.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
 #include "kit/HintAnimation.h"
+#include "kit/SceneWith.h"
 #include "kit/SoundAction.h"
 
 using engine::Vec2;
@@ -127,11 +127,11 @@ void stop(engine::ParticleSystemQuad* particles) {
 Phase1::Phase1() : LevelScene(kFrame) {}
 
 Phase1* Phase1::create() {
-    return createLevel<Phase1>();
+    return engine::createAutoreleased<Phase1>();
 }
 
 engine::Scene* Phase1::scene() {
-    return sceneOf<Phase1>();
+    return sceneWith<Phase1>();
 }
 
 void Phase1::buildScene() {
