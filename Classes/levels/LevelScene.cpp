@@ -18,6 +18,7 @@
 #include "kit/TransitionRoundFade.h"
 #include "kit/demoClass.h"
 #include "menus/LevelScreen.h"
+#include "menus/ScreenListeners.h"
 #include "menus/SettingPanal.h"
 
 using engine::Director;
@@ -77,16 +78,9 @@ void LevelScene::buildFrameHead() {
 void LevelScene::buildFrameTail() {
     setScaleX(kLayerWideScaleX);
     widenPictures();
-    addKeyListener();
+    keyListener = listenForKeys(this);
     scheduleOnce(&LevelScene::EnableKeyBack, kKeyListenerDelay);
     addTouchListener();
-}
-
-void LevelScene::addKeyListener() {
-    keyListener = engine::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
 }
 
 void LevelScene::addTouchListener() {

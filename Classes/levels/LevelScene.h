@@ -128,7 +128,6 @@ protected:
 private:
     void buildFrameHead();
     void buildFrameTail();
-    void addKeyListener();
     void addTouchListener();
     void storeTouch(engine::Touch* touch);
     bool claimLeave();

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "levels/Phase1.h"
+
 namespace {
 
 // Any room: levels other than 3 have one scene.
@@ -15,7 +17,9 @@ struct LevelRow {
 
 // One row per level scene that exists. A level joins the table when it lands; until then a tap
 // on its picture finds no row here.
-constexpr std::array<LevelRow, 0> kLevelScenes{};
+constexpr std::array<LevelRow, 1> kLevelScenes{{
+    {1, kAnyRoom, &Phase1::scene},
+}};
 
 } // namespace
 

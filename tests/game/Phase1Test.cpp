@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "MenuTesting.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Menu.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
@@ -18,8 +20,10 @@
 #include "kit/TransitionRoundFade.h"
 #include "levels/Phase1.h"
 #include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
 
 using namespace engine;
+using namespace menus_testing;
 
 namespace {
 
@@ -28,19 +32,11 @@ constexpr float kEnterFade = 0.5f;
 
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
 
+// Ticks until a T runs (at most `seconds`); null when none came.
 template <class T>
-T* layerOf(Scene* scene) {
-    if (!scene) return nullptr;
-    for (Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    }
-    return nullptr;
-}
-
-// Where a tap lands on the node: the middle of its box, in design points.
-Vec2 centreOf(const Node* node) {
-    const Rect box = node->getBoundingBox();
-    return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+T* waitFor(GameHarness& game, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kTick) && !runningLayer<T>(); ++i) game.ticks(1);
+    return runningLayer<T>();
 }
 
 std::string currentAnimation(SkeletonAnimation* skeleton) {
@@ -71,18 +67,50 @@ protected:
     Phase1* level = nullptr;
     double clock = 0;
 
-    void SetUp() override { game.startGame(); }
-    void TearDown() override { Phase1_Done = false; }
+    // Launched, then past the splash and the title onto an empty stage, so that no other
+    // screen's timers run during the level's entering fade.
+    void SetUp() override {
+        resetSharedState();
+        game.startGame();
+        game.advance(0.3);
+        Director::getInstance()->replaceScene(Scene::create());
+        game.ticks(1);
+    }
 
     Phase1* enter(bool finishedBefore = false) {
         Phase1_Done = finishedBefore;
         Scene* scene = Phase1::scene();
-        level = layerOf<Phase1>(scene);
+        level = dynamic_cast<Phase1*>(scene->getChildren().front());
         Director::getInstance()->replaceScene(TransitionRoundFade::create(kEnterFade, scene));
         game.ticks(1);   // the switch: the level enters and its timers start counting
+        startClock();
+        return level;
+    }
+
+    // Plays the level to its end and waits for the map's entering fade to end.
+    LevelScreen* finishAndReturn() {
+        at(0.6);
+        for (int player = 1; player <= Phase1::kPlayerCount; ++player) sendToSleep(player);
+        level = nullptr;
+        return waitFor<LevelScreen>(game, 8.5 + 1.5 + 0.5);
+    }
+
+    // A tap on level 1's picture; the level is entered 1.0 s later through a 0.5 s fade.
+    Phase1* enterFromMap(LevelScreen* map) {
+        game.tap(centreOf(map->getHitArea(1)));
+        for (int i = 0; i < 120 && !level; ++i) {
+            game.ticks(1);
+            if (auto* fade = dynamic_cast<TransitionScene*>(game.runningScene())) {
+                level = dynamic_cast<Phase1*>(fade->getInScene()->getChildren().front());
+            }
+        }
+        startClock();
+        return level;
+    }
+
+    void startClock() {
         clock = 0;
         game.audio().clearHistory();
-        return level;
     }
 
     // Advances to `t` seconds after the entry.
@@ -109,8 +137,8 @@ protected:
         tapPlayer(player);
         tapPlayer(player);
     }
-    bool levelRuns() const { return layerOf<Phase1>(game.runningScene()) == level; }
-    bool mapRuns() const { return layerOf<LevelScreen>(game.runningScene()) != nullptr; }
+    bool levelRuns() const { return runningLayer<Phase1>() == level; }
+    bool mapRuns() const { return runningLayer<LevelScreen>() != nullptr; }
 };
 
 // Per player: its clips and reactions and their lengths in the pack's skeletons.
@@ -165,6 +193,7 @@ TEST_F(LevelOne, OneBackPressReachesTheHandlerTwiceAndLeavesOnce) {
     ASSERT_TRUE(level->isKeypadEnabled());
     ASSERT_TRUE(level->getKeyListener()->isEnabled());
     game.log().clear();
+    SceneChanges changes;
 
     game.backKey();
 
@@ -173,6 +202,8 @@ TEST_F(LevelOne, OneBackPressReachesTheHandlerTwiceAndLeavesOnce) {
     EXPECT_FALSE(level->isKeypadEnabled());
     at(2.1 + 1.6);
     EXPECT_TRUE(mapRuns());
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(calls("playMusic"), 1);   // one level map was built
 }
 
 TEST_F(LevelOne, ALockSetWhileBuildingEndsWithTheEnteringFade) {
@@ -252,11 +283,11 @@ TEST_F(LevelOne, AnAwakeTapStopsTheClipAtOnceAndTheDrowsyClipFollowsTheReaction)
     }
 }
 
-TEST_F(LevelOne, TwoQuickTapsPutAPlayerToSleepForGood) {
+TEST_F(LevelOne, TwoQuickTapsPutAPlayerToSleep) {
+    enter();
+    at(1.5);
     for (const PlayerCase& c : kPlayers) {
         SCOPED_TRACE(c.player);
-        enter();
-        at(1.5);
         const unsigned clip = level->getClipId(c.player);
         sendToSleep(c.player);
 
@@ -268,14 +299,19 @@ TEST_F(LevelOne, TwoQuickTapsPutAPlayerToSleepForGood) {
         EXPECT_TRUE(level->getPlayerSleepParticles(c.player)->isActive());
         EXPECT_FALSE(level->getNoteParticles(c.player)->isActive());
         EXPECT_FALSE(level->getSpotlight(c.player)->isVisible());
-
-        // Past the next time the clip would have come back.
-        game.audio().clearHistory();
-        at(13.0);
-        EXPECT_EQ(played(c.awakeClip), 0);
-        EXPECT_EQ(played(c.drowsyClip), 0);
-        EXPECT_EQ(player->getTag(), Phase1::kAsleep);
     }
+}
+
+TEST_F(LevelOne, ASleepingPlayerNeverPlaysItsClipAgainWhileTheOthersDo) {
+    enter();
+    at(1.5);
+    sendToSleep(2);
+    game.audio().clearHistory();
+    at(12.0 + kTick);   // past the clips' next round
+    EXPECT_EQ(played("Piano 1_1.mp3") + played("Piano 1_2.mp3"), 0);
+    EXPECT_EQ(played("Drum 1_1.mp3"), 1);
+    EXPECT_EQ(played("Trumpet 1_1.mp3"), 1);
+    EXPECT_EQ(level->getPlayer(2)->getTag(), Phase1::kAsleep);
 }
 
 TEST_F(LevelOne, ASleeperTappedReactsOnceAndIgnoresTapsForItsReactionTimesOnePointThree) {
@@ -441,8 +477,11 @@ TEST_F(LevelOne, TheHintBlinksOverItsPlayerAfterThreeSecondsAndAPlayerTapHidesIt
     EXPECT_EQ(hand->getOpacity(), 0);
 }
 
-TEST_F(LevelOne, EnteredFinishedItOpensAsleepWithoutBandOrHint) {
-    enter(true);
+TEST_F(LevelOne, EnteredAgainFromTheMapItOpensAsleepWithoutBandOrHint) {
+    enter();
+    LevelScreen* map = finishAndReturn();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(enterFromMap(map), nullptr);
     EXPECT_EQ(calls("playEffect"), 0);
     at(0.5 + kTick);
     EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
@@ -473,4 +512,38 @@ TEST_F(LevelOne, EnteredFinishedItOpensAsleepWithoutBandOrHint) {
     // Taps on sleepers still react, but the level does not finish again.
     tapPlayer(2);
     EXPECT_EQ(level->getPlayer(2)->getTag(), Phase1::kAsleepReacting);
+}
+
+// The whole road: start-up hook, splash, title, map, level 1 to its end, back to the map.
+TEST(LevelOneRoad, PlayedFromTheStartUpHookTheMapShowsSparkleOneAndPutsLightFourOut) {
+    resetSharedState();
+    GameHarness game;
+    game.startGame();
+    MainScreen* title = waitFor<MainScreen>(game, 1.0);
+    ASSERT_NE(title, nullptr);
+    game.advance(3.6);   // the title's opening
+    game.tap(centreOf(title->getPlayItem()));
+
+    LevelScreen* map = waitFor<LevelScreen>(game, 3.0);
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(Phase1_Done);
+    EXPECT_TRUE(map->getLight(4)->isVisible());
+    game.tap(centreOf(map->getHitArea(1)));
+
+    Phase1* level = waitFor<Phase1>(game, 2.0);
+    ASSERT_NE(level, nullptr);
+    game.advance(0.5);
+    for (int player = 1; player <= Phase1::kPlayerCount; ++player) {
+        for (int tap = 0; tap < 2; ++tap) game.tap(centreOf(level->getPlayer(player)));
+    }
+    EXPECT_TRUE(Phase1_Done);
+
+    map = waitFor<LevelScreen>(game, 8.5 + 1.5 + 0.5);
+    ASSERT_NE(map, nullptr);
+    game.advance(0.6);
+    EXPECT_TRUE(map->getSparkle(1)->isVisible());
+    EXPECT_TRUE(map->getSparkle(1)->isActive());
+    EXPECT_FALSE(map->getLight(4)->isVisible());
+    for (int other = 2; other <= LevelScreen::kLevels; ++other) EXPECT_FALSE(map->getSparkle(other)->isVisible());
+    EXPECT_TRUE(map->getLight(6)->isVisible());
 }
