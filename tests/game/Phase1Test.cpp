@@ -10,6 +10,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
@@ -31,6 +32,12 @@ constexpr double kTick = GameHarness::kTick;
 constexpr float kEnterFade = 0.5f;
 
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+std::string missingFiles() {
+    std::string missing;
+    for (const std::string& file : FileUtils::getInstance()->getMissingFiles()) missing += file + " ";
+    return missing;
+}
 
 // Ticks until a T runs (at most `seconds`); null when none came.
 template <class T>
@@ -75,7 +82,10 @@ protected:
         game.advance(0.3);
         Director::getInstance()->replaceScene(Scene::create());
         game.ticks(1);
+        FileUtils::getInstance()->clearMissingFiles();
     }
+    // Every picture, skeleton, particle file and sound the level asked for is in the pack.
+    void TearDown() override { EXPECT_EQ(missingFiles(), ""); }
 
     Phase1* enter(bool finishedBefore = false) {
         Phase1_Done = finishedBefore;
@@ -518,6 +528,7 @@ TEST_F(LevelOne, EnteredAgainFromTheMapItOpensAsleepWithoutBandOrHint) {
 TEST(LevelOneRoad, PlayedFromTheStartUpHookTheMapShowsSparkleOneAndPutsLightFourOut) {
     resetSharedState();
     GameHarness game;
+    FileUtils::getInstance()->clearMissingFiles();
     game.startGame();
     MainScreen* title = waitFor<MainScreen>(game, 1.0);
     ASSERT_NE(title, nullptr);
@@ -546,4 +557,5 @@ TEST(LevelOneRoad, PlayedFromTheStartUpHookTheMapShowsSparkleOneAndPutsLightFour
     EXPECT_FALSE(map->getLight(4)->isVisible());
     for (int other = 2; other <= LevelScreen::kLevels; ++other) EXPECT_FALSE(map->getSparkle(other)->isVisible());
     EXPECT_TRUE(map->getLight(6)->isVisible());
+    EXPECT_EQ(missingFiles(), "");
 }

@@ -78,7 +78,7 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
 
 namespace {
 
-// The bundled road plays from launch through the title and the map, headless, and leaves its
+// The bundled road plays from launch through the title, the map and level 1, headless, and leaves its
 // screenshots where the script names them.
 TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     TempDir dir;
@@ -88,6 +88,8 @@ TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("scene: MainScreen"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("scene: LevelScreen"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scene: Phase1"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-1.png"))) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/title.png"))) << run.output;
 }
 
