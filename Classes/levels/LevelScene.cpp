@@ -155,6 +155,7 @@ bool LevelScene::claimLeave() {
 void LevelScene::endLevelTimersAndSounds() {
     dispatcher()->setEnabled(false);
     unscheduleAllCallbacks();
+    endSoundLoops();
     engine::AudioEngine::getInstance()->stopAllEffects();
 }
 

@@ -97,6 +97,9 @@ protected:
     virtual void widenPictures() {}
     // The node whose actions the back key stops besides the layer's own.
     virtual engine::Node* backKeyNode() const = 0;
+    // Sounds that repeat as actions on the level's nodes. The outgoing scene keeps running
+    // through the whole fade, so the leave ends them lest they go on over the map.
+    virtual void endSoundLoops() {}
 
     // Input lock: event dispatch off and the unlock scheduled for the lock's length.
     void lockInput(float seconds);

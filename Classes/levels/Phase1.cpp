@@ -96,6 +96,7 @@ constexpr const char* kCatIdles[] = {"Down", "Left", "Right", "Up", "Hand_Moveme
 constexpr int kCatIdleWithSound = 5;
 
 constexpr const char* kCatSnore = "Cat_Sleep_Idle.mp3";
+constexpr int kSnoreLoopTag = 0x5A5A;
 constexpr const char* kCatSleepTapSound = "Cat_Sleep_Tap.mp3";
 constexpr const char* kCatYawnSound = "Cat_Yawn.mp3";
 constexpr const char* kCatHandSound = "Cat_Hand_Movement.mp3";
@@ -261,8 +262,14 @@ void Phase1::quietPlayer(int i) {
 void Phase1::runSnoreLoop() {
     if (!cat.body) return;
     const float pause = kSnoreBase + static_cast<float>(engine::random32() / 4294967295.0);
-    cat.body->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::DelayTime::create(pause), SoundAction::create(kCatSnore, kSnoreLength))));
+    engine::Action* loop = engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(pause), SoundAction::create(kCatSnore, kSnoreLength)));
+    loop->setTag(kSnoreLoopTag);
+    cat.body->runAction(loop);
+}
+
+void Phase1::endSoundLoops() {
+    if (cat.body) cat.body->stopActionByTag(kSnoreLoopTag);
 }
 
 void Phase1::char_Random_Anim(float) {

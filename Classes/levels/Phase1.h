@@ -83,6 +83,7 @@ protected:
     void buildReplayState() override;
     void widenPictures() override;
     engine::Node* backKeyNode() const override;
+    void endSoundLoops() override;
 
 private:
     void buildBackdrop();

@@ -436,8 +436,12 @@ TEST_F(LevelOne, TheFinishPutsTheCatToSleepCelebratesAndLeavesAfterEightAndAHalf
     at(finish + 8.5 + kTick);
     EXPECT_NE(dynamic_cast<TransitionRoundFade*>(game.runningScene()), nullptr);
     EXPECT_EQ(calls("stopAllEffects"), 1);
+    // The idle firing at 7.0 s restarted the snore loop, due again 2 to 3 s later: within the
+    // fade, while the leaving level still runs. It must not snore over the map.
+    const int snores = played("Cat_Sleep_Idle.mp3");
     at(finish + 8.5 + 1.5 + 2 * kTick);
     EXPECT_TRUE(mapRuns());
+    EXPECT_EQ(played("Cat_Sleep_Idle.mp3"), snores);
 }
 
 TEST_F(LevelOne, AfterTheFinishEachIdleFiringRestartsTheSnore) {
