@@ -11,6 +11,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
+#include "levels/Phase1.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -54,6 +55,25 @@ protected:
         }
     }
 
+    // Level 1's road, where the grid would wake the map once the level has left: the awake cat
+    // tapped, each player made drowsy and, once its drowsy clip has played, put to sleep; then
+    // the sleeping cat and a sleeper tapped. The level then leaves by itself.
+    void playLevelOne() {
+        Phase1* level = runningLayer<Phase1>();
+        ASSERT_NE(level, nullptr);
+        auto tapEachPlayer = [&] {
+            for (int player = 1; player <= Phase1::kPlayerCount; ++player) game.tap(centreOf(level->getPlayer(player)));
+        };
+        game.tap(centreOf(level->getCat()));
+        tapEachPlayer();
+        game.advance(4.0);
+        tapEachPlayer();
+        EXPECT_TRUE(Phase1_Done);
+        game.advance(4.0);
+        game.tap(centreOf(level->getCat()));
+        game.tap(centreOf(level->getPlayer(1)));
+    }
+
     LevelScreen* waitForMap() {
         for (int i = 0; i < 600 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
         game.advance(2.6); // the map takes touches after its opening steps
@@ -64,7 +84,11 @@ protected:
         game.tap(centreOf(map->getHitArea(level)));
         game.advance(3.0);
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
-        tapAcrossTheScreen();
+        if (level == 1) {
+            playLevelOne();
+        } else {
+            tapAcrossTheScreen();
+        }
         game.background();
         game.foreground();
         game.advance(20.0);

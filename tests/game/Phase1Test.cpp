@@ -372,7 +372,8 @@ TEST_F(LevelOne, TheCatsIdlesWaitWhileItIsBusyButTheYawnDoesNot) {
     static const char* const kIdles[] = {"Down", "Left", "Right", "Up", "Hand_Movement"};
     auto idleQueued = [this] {
         const std::vector<std::string> names = trackNames(level->getCat());
-        return std::any_of(std::begin(kIdles), std::end(kIdles), [&](const char* idle) { return hasName(names, idle); });
+        return std::any_of(std::begin(kIdles), std::end(kIdles),
+                           [&](const char* idle) { return hasName(names, idle); });
     };
     enter();
     // Waking up takes "Sleep_Idle" and "Wake_up", 4.2 s: the firings up to 4.0 s find it busy.
