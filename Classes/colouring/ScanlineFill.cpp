@@ -248,11 +248,12 @@ int ScanlineFill::linearFillFromX(int x, int y, Color4B colour) {
                                      marksWith<kOpen, true>(marks, x + 16) | marksWith<kOpen, true>(marks, x + 24)))
             x += 32;
         if (x > to) return;
-        // Read again after each run: the run has closed its own points and maybe more of them.
-        const uint64_t range = bytesBelow(to + 1 - x);
-        for (uint64_t open = marksWith<kOpen, true>(marks, x) & range; open;
-             open = marksWith<kOpen, true>(marks, x) & range)
-            markRun(marks, x + std::countr_zero(open) / 8, y, left);
+        // A run closes its own points and none other, so the word need not be read again: a
+        // read straight after the run's marks were written would wait for those writes.
+        for (uint64_t open = marksWith<kOpen, true>(marks, x) & bytesBelow(to + 1 - x); open;) {
+            const int right = markRun(marks, x + std::countr_zero(open) / 8, y, left);
+            open &= bytesFrom(right + 1 - x);
+        }
     }
 }
 
