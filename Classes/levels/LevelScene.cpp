@@ -46,6 +46,11 @@ bool LevelScene::init() {
     return true;
 }
 
+void LevelScene::onExitTransitionDidStart() {
+    Layer::onExitTransitionDidStart();
+    endSoundLoops();
+}
+
 void LevelScene::buildFrameHead() {
     demoClass::LuneskPromotion_ShowHomeScreenPopup(false);
     if (frame.level != 0) which_level = frame.level;
@@ -155,7 +160,6 @@ bool LevelScene::claimLeave() {
 void LevelScene::endLevelTimersAndSounds() {
     dispatcher()->setEnabled(false);
     unscheduleAllCallbacks();
-    endSoundLoops();
     engine::AudioEngine::getInstance()->stopAllEffects();
 }
 

@@ -53,6 +53,8 @@ public:
     static constexpr int kAnimationTrack = 1;
 
     bool init() final;
+    // Every way out of a level (the back key, its own leave, the panel's menu button) ends here.
+    void onExitTransitionDidStart() override;
 
     // The back key: only code 6, and only the first delivery of a press leaves.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
@@ -98,7 +100,7 @@ protected:
     // The node whose actions the back key stops besides the layer's own.
     virtual engine::Node* backKeyNode() const = 0;
     // Sounds that repeat as actions on the level's nodes. The outgoing scene keeps running
-    // through the whole fade, so the leave ends them lest they go on over the map.
+    // through the whole fade, so they are ended as it starts, lest they go on over the map.
     virtual void endSoundLoops() {}
 
     // Input lock: event dispatch off and the unlock scheduled for the lock's length.

@@ -22,6 +22,7 @@
 #include "levels/Phase1.h"
 #include "menus/LevelScreen.h"
 #include "menus/MainScreen.h"
+#include "menus/SettingPanal.h"
 
 using namespace engine;
 using namespace menus_testing;
@@ -527,6 +528,16 @@ TEST_F(LevelOne, EnteredAgainFromTheMapItOpensAsleepWithoutBandOrHint) {
     // Taps on sleepers still react, but the level does not finish again.
     tapPlayer(2);
     EXPECT_EQ(level->getPlayer(2)->getTag(), Phase1::kAsleepReacting);
+}
+
+TEST_F(LevelOne, LeftByThePanelsMenuButtonTheSleepingCatDoesNotSnoreOverTheMap) {
+    enter(true);   // the snore loop starts with the replay state; its first snore is due 2 to 3 s in
+    at(2.0);
+    game.tap(centreOf(level->getPanel()->getMenuButton().item));
+    ASSERT_TRUE(Director::getInstance()->isSceneChangePending());
+    at(2.0 + 1.0 + 2 * kTick);   // the panel's 1.0 s fade, while the level still runs
+    ASSERT_TRUE(mapRuns());
+    EXPECT_EQ(played("Cat_Sleep_Idle.mp3"), 0);
 }
 
 // The whole road: start-up hook, splash, title, map, level 1 to its end, back to the map.
