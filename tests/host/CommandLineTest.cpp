@@ -88,7 +88,12 @@ TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("scene: MainScreen"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("scene: LevelScreen"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("scene: Phase1"), std::string::npos) << run.output;
+    // Level 1 played to its end: it fades back to the map by itself, before the road's back key.
+    const size_t levelOne = run.output.find("scene: Phase1");
+    const size_t mapShot = run.output.find("shot: shots/level-map-after-level-1.png");
+    ASSERT_NE(levelOne, std::string::npos) << run.output;
+    ASSERT_NE(mapShot, std::string::npos) << run.output;
+    EXPECT_LT(run.output.find("scene: LevelScreen", levelOne), mapShot) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-1.png"))) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/title.png"))) << run.output;
 }
