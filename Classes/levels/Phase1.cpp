@@ -214,15 +214,8 @@ void Phase1::buildReplayState() {
     catAsleep = true;
 
     for (int i = 0; i < kPlayerCount; ++i) {
-        const DoubledFigure& player = players[i];
-        if (!player.body) continue;
-        const PlayerAct& act = kPlayerActs[i];
-        player.body->setTag(kAsleepReacting);
-        player.body->stopAllActions();
-        player.clear();
-        player.add(act.asleepTap, false);
-        player.add(act.sleepLoop, true);
-        tagAfter(player.body, kAsleepTapFactor * player.length({act.asleepTap}), kAsleep);
+        if (!players[i].body) continue;
+        startAsleepReaction(i);
         quietPlayer(i);
     }
 
@@ -415,6 +408,12 @@ void Phase1::sendToSleep(int i) {
 }
 
 void Phase1::sleeperReacts(int i) {
+    startAsleepReaction(i);
+    holdBusy(players[i].body, kPlayerActs[i].asleepExtraDelay);
+}
+
+// Taps on the sleeper are ignored until 1.3 times its reaction has passed.
+void Phase1::startAsleepReaction(int i) {
     const DoubledFigure& player = players[i];
     const PlayerAct& act = kPlayerActs[i];
     player.body->setTag(kAsleepReacting);
@@ -423,7 +422,6 @@ void Phase1::sleeperReacts(int i) {
     player.add(act.asleepTap, false);
     player.add(act.sleepLoop, true);
     tagAfter(player.body, kAsleepTapFactor * player.length({act.asleepTap}), kAsleep);
-    holdBusy(player.body, act.asleepExtraDelay);
 }
 
 void Phase1::checkFinish() {

@@ -97,6 +97,7 @@ private:
     void tapPlayer(int i);
     void sendToSleep(int i);
     void sleeperReacts(int i);
+    void startAsleepReaction(int i);
     void checkFinish();
     void runSnoreLoop();
     void quietPlayer(int i);
