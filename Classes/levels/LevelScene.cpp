@@ -178,13 +178,26 @@ void LevelScene::navigateToMap(float fade) {
     Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, LevelScreen::scene()));
 }
 
-void LevelScene::startFireworks(float delay) {
+void LevelScene::startFireworks() {
     if (!celebration) return;
-    celebration->ResetParticle(true, designScale().point(kFireworksPoint.x, kFireworksPoint.y), delay);
+    celebration->ResetParticle(true, designScale().point(kFireworksPoint.x, kFireworksPoint.y),
+                               frame.finale.fireworksDelay);
 }
 
-void LevelScene::fadeInPopup(engine::Sprite* popup, float seconds) {
-    if (popup) popup->runAction(engine::FadeIn::create(seconds));
+void LevelScene::fadeInPopup(engine::Sprite* popup) const {
+    if (popup) popup->runAction(engine::FadeIn::create(frame.finale.popupFade));
+}
+
+void LevelScene::fadeInReplayPopup(engine::Sprite* popup) const {
+    if (popup) popup->runAction(engine::FadeIn::create(frame.finale.replayPopupFade));
+}
+
+void LevelScene::leaveFinished() {
+    if (frame.finale.leave == FinishLeave::Navigate) {
+        navigateToMap(frame.finale.leaveFade);
+        return;
+    }
+    leaveToMap(frame.finale.leaveFade);
 }
 
 bool LevelScene::isBusy(const engine::Node* node) {

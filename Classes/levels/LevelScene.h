@@ -27,6 +27,18 @@ public:
     // Where the panel goes on wide screens.
     enum class PanelShift { ToLeftEdge, FiftyLeft };
 
+    // How a finished level leaves: the six back-key steps, or effects stopped and a plain fade.
+    enum class FinishLeave { BackKeySteps, Navigate };
+
+    // The finish pattern's per-level values.
+    struct Finale {
+        float fireworksDelay = 0;      // passed to the celebration layer's fireworks
+        float popupFade = 0;           // the pop-up background fading in at the finish
+        float replayPopupFade = 0;     // ... and in the replay state
+        FinishLeave leave = FinishLeave::BackKeySteps;
+        float leaveFade = 1.5f;
+    };
+
     struct Frame {
         int level = 0;                             // written to which_level; 0 leaves it as it is
         SettingPanal** panelGlobal = nullptr;      // the level's panel global
@@ -37,6 +49,7 @@ public:
         int edgeInset = kInsetUnchanged;
         bool layerTouchSwitch = false;             // the layer's own switch; it reaches no handler
         bool (*finishedFlag)() = nullptr;          // the level's finished flag; set at build: replay state
+        Finale finale{};
     };
 
     static constexpr int kNoHint = -1;
@@ -112,9 +125,12 @@ protected:
     // The short leave of a finished level: effects stopped, timers ended, fade to the map.
     void navigateToMap(float fade);
 
-    // The finale pieces.
-    void startFireworks(float delay);
-    static void fadeInPopup(engine::Sprite* popup, float seconds);
+    // The finish pattern's pieces, with the level's Finale values. The level runs them in its
+    // own order and sets its own flags.
+    void startFireworks();
+    void fadeInPopup(engine::Sprite* popup) const;
+    void fadeInReplayPopup(engine::Sprite* popup) const;
+    void leaveFinished();
 
     // Scene building that tolerates a missing file: the node is then left out (null).
     engine::Sprite* addPicture(engine::Node* parent, const char* file, engine::Vec2 position, engine::Vec2 scale,

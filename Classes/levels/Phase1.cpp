@@ -29,6 +29,11 @@ constexpr LevelScene::Frame kFrame{
     .edgeInset = LevelScene::kInsetUnchanged,
     .layerTouchSwitch = false,
     .finishedFlag = [] { return Phase1_Done; },
+    .finale = {.fireworksDelay = 6.0f,
+               .popupFade = 2.0f,
+               .replayPopupFade = 0.5f,
+               .leave = LevelScene::FinishLeave::BackKeySteps,
+               .leaveFade = 1.5f},
 };
 
 constexpr float kFrontWideFactor = 1.25f;
@@ -219,7 +224,7 @@ void Phase1::buildReplayState() {
         quietPlayer(i);
     }
 
-    fadeInPopup(popupBackground, kReplayPopupFade);
+    fadeInReplayPopup(popupBackground);
 
     cat.clear();
     cat.add("Sleep", false);
@@ -440,8 +445,8 @@ void Phase1::checkFinish() {
         tagAfter(cat.body, kCatFallAsleepLock, kCatReady);
     }
     runSnoreLoop();
-    fadeInPopup(popupBackground, kPopupFade);
-    startFireworks(kFireworksDelay);
+    fadeInPopup(popupBackground);
+    startFireworks();
     scheduleOnce(&Phase1::reset_Sleep_Particle, kSleepParticleDelay);
     scheduleOnce(&Phase1::view_Done, kLeaveDelay);
     schedule(&Phase1::char_Random_Anim, kSleepingIdleInterval, engine::kRepeatForever, kSleepingIdleDelay);
@@ -454,5 +459,5 @@ void Phase1::reset_Sleep_Particle(float) {
 }
 
 void Phase1::view_Done(float) {
-    leaveToMap(kBackKeyFade);
+    leaveFinished();
 }

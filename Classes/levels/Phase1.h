@@ -44,9 +44,6 @@ public:
     static constexpr float kCatTapLock = 3.0f;
     static constexpr float kCatFallAsleepLock = 4.0f;
     static constexpr float kAsleepTapFactor = 1.3f;
-    static constexpr float kPopupFade = 2.0f;
-    static constexpr float kReplayPopupFade = 0.5f;
-    static constexpr float kFireworksDelay = 6.0f;
     static constexpr float kSleepParticleDelay = 2.0f;
     static constexpr float kLeaveDelay = 8.5f;
     static constexpr float kSnoreBase = 2.0f;
