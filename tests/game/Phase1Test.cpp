@@ -369,6 +369,26 @@ TEST_F(LevelOne, ATappedCatReactsAndIgnoresTapsForThreeSeconds) {
     EXPECT_EQ(played("Cat_Hand_Movement.mp3") + played("Cat_scratch_Eyes.mp3"), 2);
 }
 
+TEST_F(LevelOne, TheSleepingCatTappedStirsAndSnoresOn) {
+    enter(true);
+    at(3.0 + kTick);   // the replay state's 3.0 s on the cat are over
+    SkeletonAnimation* cat = level->getCat();
+    ASSERT_EQ(cat->getTag(), Phase1::kCatReady);
+    game.audio().clearHistory();
+    tapCat();
+    EXPECT_EQ(cat->getTag(), Phase1::kCatReacting);
+    const std::vector<std::string> stirring{"Sleep_Tap", "Sleep_Idle"};
+    EXPECT_EQ(trackNames(cat), stirring);
+    EXPECT_EQ(trackNames(level->getCatCopy()), stirring);
+    EXPECT_EQ(played("Cat_Sleep_Tap.mp3"), 1);
+    EXPECT_EQ(played("Cat_Hand_Movement.mp3") + played("Cat_scratch_Eyes.mp3"), 0);
+    // The snore loop was built again: its next snore comes 2 to 3 s after the tap.
+    at(3.0 + 2.0 - kTick);
+    EXPECT_EQ(played("Cat_Sleep_Idle.mp3"), 0);
+    at(3.0 + 3.0 + kTick);
+    EXPECT_EQ(played("Cat_Sleep_Idle.mp3"), 1);
+}
+
 TEST_F(LevelOne, TheCatsIdlesWaitWhileItIsBusyButTheYawnDoesNot) {
     static const char* const kIdles[] = {"Down", "Left", "Right", "Up", "Hand_Movement"};
     auto idleQueued = [this] {
