@@ -192,7 +192,11 @@ bool SpriteFloodFill::createTexture(Sprite* outline, const std::string& file) {
     pictureBox_ = picture->getBoundingBox();
 
     RenderTexture* snapshot = RenderTexture::create(static_cast<int>(w * scale.sx), static_cast<int>(h * scale.sy));
-    if (!snapshot) return false;
+    if (!snapshot) {
+        engine::log(engine::LogPriority::Error, kTag, "page %s: no render texture to read it", file.c_str());
+        dropPage();
+        return false;
+    }
     replaceChild(snapshotTarget_, snapshot);
     snapshot->setPosition(centreOf(pictureBox_));
     const RefPtr<Image> image = renderAndRead(snapshot, picture, false);
@@ -381,7 +385,10 @@ void SpriteFloodFill::update(float) {
 
 Vec2 SpriteFloodFill::canvasPoint(const Vec2& viewPoint) const { return convertToNodeSpace(engine::convertToGL(viewPoint)); }
 
+// While the layer's touch handling is off (a stencil load holds it for the tap delay), the
+// touches its owner forwards are ignored.
 bool SpriteFloodFill::onTouchesBegan(engine::Touch* touch, engine::Event*) {
+    if (!isTouchEnabled()) return false;
     if (touch) touchPoint_ = canvasPoint(touch->getLocationInView());
     return true;
 }
@@ -410,7 +417,7 @@ void SpriteFloodFill::startPaintSound() {
 void SpriteFloodFill::ChotliSFXManage(float) { paintSoundLatch_ = false; }
 
 void SpriteFloodFill::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    if (!touch) return;
+    if (!touch || !isTouchEnabled()) return;
     touchPoint_ = canvasPoint(touch->getLocationInView());
     strokeStart_ = canvasPoint(touch->getPreviousLocationInView());
     if (Selected_Section != 2 || !drawingEnabled_ || isPaintImage || photo_fream_true || !hasPage()) return;
@@ -431,8 +438,11 @@ void SpriteFloodFill::onTouchesMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void SpriteFloodFill::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    if (touch) touchPoint_ = canvasPoint(touch->getLocationInView());
+    // The painting sound stops even while touches are ignored: a stroke cut short by a stencil
+    // load must not leave it playing.
     engine::AudioEngine::getInstance()->stopEffect(paintSoundId_);
+    if (!isTouchEnabled()) return;
+    if (touch) touchPoint_ = canvasPoint(touch->getLocationInView());
     if (Selected_Section != 2 || !drawingEnabled_ || !hasPage()) return;
     paintStamp(touchPoint_ - brushHalfSize(), false);
     colourLayer_->apply();

@@ -66,15 +66,17 @@ bool Texture2DMutable::setPixelAt(const Vec2& point, Color4B colour) {
     return true;
 }
 
+// Every whole point of the content area: with a fractional size, the last partial column and
+// row count too.
 void Texture2DMutable::fill(Color4B colour) {
-    for (int y = 0; y < static_cast<int>(contentSize_.height); ++y)
-        for (int x = 0; x < static_cast<int>(contentSize_.width); ++x)
+    for (int y = 0; y < contentSize_.height; ++y)
+        for (int x = 0; x < contentSize_.width; ++x)
             setPixelAt(Vec2(static_cast<float>(x), static_cast<float>(y)), colour);
 }
 
 void Texture2DMutable::copy(const Texture2DMutable& source, const Vec2& offset) {
-    for (int y = 0; y < static_cast<int>(contentSize_.height); ++y) {
-        for (int x = 0; x < static_cast<int>(contentSize_.width); ++x) {
+    for (int y = 0; y < contentSize_.height; ++y) {
+        for (int x = 0; x < contentSize_.width; ++x) {
             const Vec2 point(static_cast<float>(x), static_cast<float>(y));
             setPixelAt(point + offset, source.pixelAt(point));
         }

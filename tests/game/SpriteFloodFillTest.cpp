@@ -391,6 +391,19 @@ TEST_F(StrokeTest, NoPaintingOutsideTheBrushSectionButTheSoundStillStops) {
     EXPECT_EQ(paintedPoints(), 10);
 }
 
+TEST_F(StrokeTest, AStencilLoadHoldsStrokesForTheTapDelay) {
+    ASSERT_TRUE(writeAsciiPng(files.file("stencil.png"), {"#"}, 10));
+    canvas->setTapDelay(0.5f);
+    canvas->ReadStencilData("stencil.png", 1.0f, Vec2(0, 0));
+    stroke({10, 4}, {40, 4});
+    harness.touchUp({40, 4});
+    EXPECT_EQ(paintedPoints(), 0);
+    harness.advance(0.6);
+    stroke({10, 4}, {40, 4});
+    harness.touchUp({10, 100});
+    EXPECT_EQ(paintedPoints(), 10);
+}
+
 TEST_F(StrokeTest, AClearPaintStaysClear) {
     canvas->change_color(Color4B{9, 99, 199, 0});
     stroke({10, 4}, {40, 4});

@@ -111,6 +111,11 @@ TEST_F(MutableTexture, ApplyUploadsOnceAndRestoreIsRefused) {
     texture->restore();
     EXPECT_EQ(log.count("Exception:  MutableTexture.restore was disabled by the user."), 1);
     EXPECT_EQ(texture->pixelAt(Vec2(1, 1)), (Color4B{9, 8, 7, 6}));
+
+    // A fractional content size: its last partial column and row are points of the area too.
+    RefPtr<Texture2DMutable> partial = blankTexture(PixelFormat::RGBA8888, 2, 2, Size(1.5f, 1.5f));
+    partial->fill(Color4B{9, 8, 7, 6});
+    EXPECT_EQ(partial->pixelAt(Vec2(1, 1)), (Color4B{9, 8, 7, 6}));
 }
 
 TEST_F(MutableTexture, CopiesOwnTheirPixels) {
