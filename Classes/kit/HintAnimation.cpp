@@ -1,5 +1,7 @@
 #include "kit/HintAnimation.h"
 
+#include <algorithm>
+
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
@@ -31,6 +33,11 @@ Sprite* makeHintSprite(Node* layer, const char* picture) {
 
 float scaled(double factor, float a) {
     return static_cast<float>(factor * a);
+}
+
+// A count below zero makes no passes, like a count of zero.
+unsigned passes(int count) {
+    return static_cast<unsigned>(std::max(count, 0));
 }
 
 } // namespace
@@ -114,7 +121,7 @@ void HintAnimation::HideRoundHint() {
 }
 
 void HintAnimation::OneWayHintAnimation(float delay, float x1, float y1, float x2, float y2, int count, int duration) {
-    if (!handSprite || count <= 0) return;
+    if (!handSprite) return;
     const float inset = 50 * designScale().sx;
     const Vec2 from(x1 + inset, y1);
     handSprite->stopAllActions();
@@ -123,11 +130,11 @@ void HintAnimation::OneWayHintAnimation(float delay, float x1, float y1, float x
     auto* pass = Sequence::create(MoveTo::create(static_cast<float>(duration), {x2 + inset, y2}), Hide::create(),
                                   Place::create(from), DelayTime::create(0.2f), Show::create());
     handSprite->runAction(Sequence::create(DelayTime::create(delay), FadeIn::create(0),
-                                           Repeat::create(pass, static_cast<unsigned>(count))));
+                                           Repeat::create(pass, passes(count))));
 }
 
 void HintAnimation::TwoWayHintAnimation(float delay, float x1, float y1, float x2, float y2, int count, int duration) {
-    if (!handSprite || count <= 0) return;
+    if (!handSprite) return;
     const float time = static_cast<float>(duration);
     handSprite->stopAllActions();
     handSprite->setRotation(static_cast<float>(hintRotation));
@@ -135,5 +142,5 @@ void HintAnimation::TwoWayHintAnimation(float delay, float x1, float y1, float x
     handSprite->setVisible(true);
     auto* pass = Sequence::create(MoveTo::create(time, {x2, y2}), MoveTo::create(time, {x1, y1}));
     handSprite->runAction(Sequence::create(DelayTime::create(delay), FadeIn::create(0),
-                                           Repeat::create(pass, static_cast<unsigned>(count))));
+                                           Repeat::create(pass, passes(count))));
 }

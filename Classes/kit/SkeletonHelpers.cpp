@@ -84,12 +84,14 @@ SkeletonAnimation* createSkeletonAnimation(Node* parent, const std::string& json
 
 namespace {
 
-// Every slot whose name contains `part`, with its index, in the skeleton's order.
-template <class Fn>
-void forSlotsContaining(SkeletonAnimation* skeleton, const char* part, Fn fn) {
+// Looks at every slot in the skeleton's order and hands each one whose name contains `part`,
+// with its index, to `fn`; `examine` sees every slot before that.
+template <class Examine, class Fn>
+void forSlotsContaining(SkeletonAnimation* skeleton, const char* part, Examine examine, Fn fn) {
     if (!skeleton || !part) return;
     const std::vector<SkeletonSlot>& slots = skeleton->getSkeleton().slots();
     for (size_t i = 0; i < slots.size(); ++i) {
+        examine(slots[i]);
         if (slots[i].name.find(part) == std::string::npos) continue;
         if (SkeletonSlot* slot = skeleton->findSlot(slots[i].name)) fn(*slot, static_cast<int>(i));
     }
@@ -98,19 +100,18 @@ void forSlotsContaining(SkeletonAnimation* skeleton, const char* part, Fn fn) {
 } // namespace
 
 void HideSlotSubStr(SkeletonAnimation* skeleton, const char* part) {
-    if (!skeleton || !part) return;
-    for (const SkeletonSlot& slot : skeleton->getSkeleton().slots()) {
+    const auto examine = [part](const SkeletonSlot& slot) {
         log(LogPriority::Debug, kLogTag, "Slot %s", slot.name.c_str());
         log(LogPriority::Debug, kLogTag, "Str %s", part);
-    }
-    forSlotsContaining(skeleton, part, [](SkeletonSlot& slot, int index) {
+    };
+    forSlotsContaining(skeleton, part, examine, [](SkeletonSlot& slot, int index) {
         slot.color.a = 0.0f;
         log(LogPriority::Debug, kLogTag, "Hidden %d", index);
     });
 }
 
 void ShowSlotSubStr(SkeletonAnimation* skeleton, const char* part) {
-    forSlotsContaining(skeleton, part, [](SkeletonSlot& slot, int index) {
+    forSlotsContaining(skeleton, part, [](const SkeletonSlot&) {}, [](SkeletonSlot& slot, int index) {
         slot.color.a = 1.0f;
         log(LogPriority::Debug, kLogTag, "show %d", index);
     });

@@ -162,4 +162,15 @@ TEST(HintAnimation, PathHintsMoveTheHand) {
     hints.game.advance(1.3);
     EXPECT_EQ(hints.hand()->getPosition(), Vec2(100 + 50 * kSx, 100));
     EXPECT_TRUE(hints.hand()->isVisible());
+
+    // No passes: the hand is still placed and fades in after the delay, and stays there.
+    for (int count : {0, -1}) {
+        hints.hints->HideHint();
+        hints.hints->OneWayHintAnimation(0.5f, 300, 100, 400, 100, count, 1);
+        EXPECT_EQ(hints.hand()->getPosition(), Vec2(300 + 50 * kSx, 100)) << count;
+        hints.game.advance(0.6);
+        EXPECT_EQ(hints.hand()->getOpacity(), 255) << count;
+        EXPECT_EQ(hints.hand()->getPosition(), Vec2(300 + 50 * kSx, 100)) << count;
+        EXPECT_EQ(hints.hand()->getNumberOfRunningActions(), 0u) << count;
+    }
 }
