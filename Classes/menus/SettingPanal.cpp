@@ -269,7 +269,7 @@ void SettingPanal::Setting(engine::Ref*) {
         engine::AudioEngine::getInstance()->playEffect("tap sound.mp3");
         settingState = kOpen;
         flipColumn(openTarget(), 180);
-        unschedule(&SettingPanal::fun_settingTouchOn);
+        cancel(&SettingPanal::fun_settingTouchOn);
         scheduleOnce(&SettingPanal::fun_settingTouchOn, kGearBusy);
         return;
     }
@@ -277,9 +277,14 @@ void SettingPanal::Setting(engine::Ref*) {
     settingState = kClosed;
     if (shareButton.item) shareButton.item->stopAllActions();
     flipColumn(0, -180);
-    unschedule(&SettingPanal::fun_settingTouchOn);
-    unschedule(&SettingPanal::fun_settingTouchOff);
+    cancel(&SettingPanal::fun_settingTouchOn);
+    cancel(&SettingPanal::fun_settingTouchOff);
     scheduleOnce(&SettingPanal::fun_settingTouchOff, 0);
+}
+
+// Most gear taps find nothing pending to cancel; that is no fault to log.
+void SettingPanal::cancel(void (SettingPanal::*timer)(float)) {
+    if (isScheduled(timer)) unschedule(timer);
 }
 
 // The column unfolds one button after another; the gear itself keeps a 0.5 s wait after its

@@ -80,6 +80,7 @@ private:
     void setColumnTouch(bool on);
     static float openTarget();
     void flipColumn(float columnTarget, float degrees);
+    void cancel(void (SettingPanal::*timer)(float));
     void press(engine::MenuItemImage* item) const;
     void pressForNextOrPrevious(engine::MenuItemImage* item) const;
     void stopParentLevel();

@@ -170,6 +170,8 @@ TEST_F(PanelTest, TheGearOpensAndClosesTheColumnAndIsBusyForASecond) {
     EXPECT_EQ(panel->getMenuButton().item->getScaleX(), 0);
     EXPECT_EQ(panel->getShareButton().item->getScaleX(), 0);
     EXPECT_EQ(changes.count(), 0);
+    // Cancelling a switch that is not pending is the normal case, not a fault to report.
+    EXPECT_FALSE(game.log().contains("not scheduled"));
 }
 
 TEST_F(PanelTest, MusicAndEffectsSwitchAndAreNotStored) {
