@@ -3,6 +3,7 @@
 // Small free helpers shared by every screen: animation lengths, the button sound, the wobble and
 // bounce effects, slot visibility, design-scaled sprites and a few builders.
 
+#include <memory>
 #include <string>
 
 #include "engine/Math.h"
@@ -15,6 +16,7 @@ class Label;
 class Node;
 class ParticleSystemQuad;
 class SkeletonAnimation;
+class SkeletonData;
 class Sprite;
 class Texture2D;
 }
@@ -74,6 +76,11 @@ engine::Label* createLabelSystem(engine::Node* parent, const std::string& text, 
 engine::SkeletonAnimation* createSkeletonAnimation(engine::Node* parent, const std::string& json,
                                                    const std::string& atlas, float scale, const engine::Vec2& pos,
                                                    int z);
+// A second figure of skeleton data already loaded, set up and idling: slots in the setup pose,
+// "Idle" looping on track 0.
+engine::SkeletonAnimation* createSkeletonAnimationWithData(engine::Node* parent,
+                                                           std::shared_ptr<const engine::SkeletonData> data,
+                                                           float scale, const engine::Vec2& pos, int z);
 
 void IncrementItem(const char* key);
 void DecrementItem(const char* key);

@@ -82,6 +82,19 @@ SkeletonAnimation* createSkeletonAnimation(Node* parent, const std::string& json
     return skeleton;
 }
 
+SkeletonAnimation* createSkeletonAnimationWithData(Node* parent, std::shared_ptr<const SkeletonData> data,
+                                                   float scale, const Vec2& pos, int z) {
+    if (!parent) return nullptr;
+    SkeletonAnimation* skeleton = SkeletonAnimation::createWithData(std::move(data));
+    if (!skeleton) return nullptr;
+    skeleton->setScale(scale);
+    skeleton->setSlotsToSetupPose();
+    skeleton->setPosition(pos);
+    skeleton->setAnimation(0, "Idle", true);
+    parent->addChild(skeleton, z);
+    return skeleton;
+}
+
 namespace {
 
 // Looks at every slot in the skeleton's order and hands each one whose name contains `part`,

@@ -149,6 +149,30 @@ TEST_F(SkeletonAnimationTest, DrawsWithTheNodesOpacityTimesTheSlotColour) {
     EXPECT_EQ(renderer.calls[0].vertices.size(), 12u);
 }
 
+TEST_F(SkeletonAnimationTest, NodesOfSharedDataPoseAndDrawOnTheirOwn) {
+    SkeletonAnimation* first = hero();
+    SkeletonAnimation* second = SkeletonAnimation::createWithData(first->getSkeletonData());
+    ASSERT_NE(second, nullptr);
+    scene_->addChild(second);
+    EXPECT_EQ(second->getSkeletonData(), first->getSkeletonData());
+    const float setupRotation = first->findBone("body")->rotation;
+
+    second->setAnimation(0, "Wave", false);
+    tick(30);
+    EXPECT_NEAR(second->findBone("body")->rotation, 45, 1e-3);
+    EXPECT_EQ(first->getCurrent(0), nullptr);
+    EXPECT_EQ(first->findBone("body")->rotation, setupRotation);
+
+    RecordingRenderer renderer;
+    second->draw(renderer, AffineTransform::identity());
+    ASSERT_EQ(renderer.calls.size(), 1u);
+    EXPECT_NE(renderer.calls[0].texture, nullptr);
+
+    log_.clear();
+    EXPECT_EQ(SkeletonAnimation::createWithData(nullptr), nullptr);
+    EXPECT_EQ(log_.lines().size(), 1u);
+}
+
 TEST_F(SkeletonAnimationTest, MissingOrBrokenFilesGiveNullAndOneLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"nothing.json", "hero.atlas"},

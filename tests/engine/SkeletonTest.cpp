@@ -96,6 +96,9 @@ TEST(SkeletonAtlas, RegionsTrimmedAndRotated) {
     ASSERT_TRUE(atlas);
     ASSERT_EQ(atlas->pages().size(), 1u);
     EXPECT_EQ(atlas->pages()[0].file, "hero.png");
+    EXPECT_EQ(atlas->pages()[0].path, "hero.png");
+    EXPECT_EQ(SkeletonAtlas::parse(readFixture("hero.atlas"), "art/cat/hero.atlas")->pages()[0].path,
+              "art/cat/hero.png");
     const AtlasRegion* arm = atlas->findRegion("arm");
     ASSERT_TRUE(arm);
     EXPECT_TRUE(arm->rotated);

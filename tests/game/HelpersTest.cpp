@@ -39,6 +39,27 @@ TEST(Helpers, AnimationDurationByExactName) {
     EXPECT_FLOAT_EQ(GetAnimationDuration(nullptr, "Idle"), 0.0f);
 }
 
+TEST(Helpers, ASecondFigureFromLoadedDataIdlesInItsSetupPose) {
+    Desk desk;
+    ASSERT_NE(desk.rider, nullptr);
+    desk.rider->findSlot("Glow_Left")->color.a = 0;
+    SkeletonAnimation* twin =
+        createSkeletonAnimationWithData(desk.layer, desk.rider->getSkeletonData(), 0.5f, {300, 200}, 7);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->getParent(), desk.layer);
+    EXPECT_EQ(twin->getLocalZOrder(), 7);
+    EXPECT_EQ(twin->getPosition(), (Vec2{300, 200}));
+    EXPECT_FLOAT_EQ(twin->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(twin->getScaleY(), 0.5f);
+    EXPECT_NEAR(twin->findSlot("Glow_Left")->color.a, 0x99 / 255.0f, 1e-4);   // the setup colour, not the rider's
+    ASSERT_NE(twin->getCurrent(0), nullptr);
+    EXPECT_EQ(twin->getCurrent(0)->animation, "Idle");
+    EXPECT_TRUE(twin->getCurrent(0)->loop);
+
+    EXPECT_EQ(createSkeletonAnimationWithData(desk.layer, nullptr, 1, {0, 0}, 0), nullptr);
+    EXPECT_EQ(createSkeletonAnimationWithData(nullptr, desk.rider->getSkeletonData(), 1, {0, 0}, 0), nullptr);
+}
+
 TEST(Helpers, AnimationListingAndTapPicks) {
     Desk desk;
     ASSERT_NE(desk.rider, nullptr);

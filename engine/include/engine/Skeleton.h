@@ -49,6 +49,7 @@ public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
 
     const SkeletonData& data() const { return *data_; }
+    const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
     std::vector<SkeletonBone>& bones() { return bones_; }
     const std::vector<SkeletonBone>& bones() const { return bones_; }
     std::vector<SkeletonSlot>& slots() { return slots_; }

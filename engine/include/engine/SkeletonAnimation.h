@@ -23,6 +23,11 @@ public:
     ~SkeletonAnimation() override;
     // Files by bare name through the asset search paths; `scale` multiplies the export's sizes.
     bool initWithFile(const std::string& json, const std::string& atlas, float scale);
+    // Another node of data already loaded (see getSkeletonData): the data is shared, the pose and
+    // tracks are the new node's own. Null data logs one line and gives null.
+    static SkeletonAnimation* createWithData(std::shared_ptr<const SkeletonData> data);
+    bool initWithData(std::shared_ptr<const SkeletonData> data);
+    std::shared_ptr<const SkeletonData> getSkeletonData() const;
 
     // Replaces the track's entry at once and drops its queue; an unknown name logs and changes nothing.
     SkeletonTrackEntry* setAnimation(int track, const std::string& name, bool loop);

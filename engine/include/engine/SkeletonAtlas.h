@@ -7,9 +7,11 @@
 
 namespace engine {
 
-// One picture of an atlas. The file name is as the atlas wrote it, relative to the atlas file.
+// One picture of an atlas. The file name is as the atlas wrote it, relative to the atlas file;
+// the path is that name in the atlas file's folder, where the picture is loaded from.
 struct AtlasPage {
     std::string file;
+    std::string path;
     int width = 0;
     int height = 0;
 };
@@ -38,7 +40,8 @@ struct AtlasRegion {
 // The text atlas that comes with a skeleton export: pages, each followed by its regions.
 class SkeletonAtlas {
 public:
-    // Null and one log line naming `name` when the text is not a readable atlas.
+    // Null and one log line naming `name` when the text is not a readable atlas. `name` is the
+    // atlas file's path, against which the page pictures are found.
     static std::shared_ptr<SkeletonAtlas> parse(std::string_view text, std::string_view name);
 
     const std::vector<AtlasPage>& pages() const { return pages_; }

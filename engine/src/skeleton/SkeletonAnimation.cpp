@@ -12,12 +12,6 @@
 namespace engine {
 namespace {
 
-// Page pictures are named relative to the atlas file.
-std::string siblingPath(const std::string& file, const std::string& sibling) {
-    const auto slash = file.find_last_of('/');
-    return slash == std::string::npos ? sibling : file.substr(0, slash + 1) + sibling;
-}
-
 // The text of an asset by bare name; one log line naming it when it cannot be had.
 bool readAsset(const std::string& file, std::string& text) {
     FileUtils* files = FileUtils::getInstance();
@@ -63,22 +57,44 @@ SkeletonAnimation::SkeletonAnimation() = default;
 SkeletonAnimation::~SkeletonAnimation() = default;
 
 bool SkeletonAnimation::initWithFile(const std::string& json, const std::string& atlas, float scale) {
-    if (!Node::init()) return false;
     std::string atlasText, jsonText;
     if (!readAsset(atlas, atlasText) || !readAsset(json, jsonText)) return false;
     auto atlasData = SkeletonAtlas::parse(atlasText, atlas);
     if (!atlasData) return false;
     auto data = SkeletonData::parse(jsonText, std::move(atlasData), scale, json);
     if (!data) return false;
+    return initWithData(std::move(data));
+}
 
+SkeletonAnimation* SkeletonAnimation::createWithData(std::shared_ptr<const SkeletonData> data) {
+    auto* node = new (std::nothrow) SkeletonAnimation();
+    if (!node) return nullptr;
+    if (!node->initWithData(std::move(data))) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data) {
+    if (!data) {
+        log(LogPriority::Error, "skeleton", "Skeleton node without skeleton data");
+        return false;
+    }
+    if (!Node::init()) return false;
     impl_ = std::make_unique<Impl>(data);
     for (const AtlasPage& page : data->atlas().pages()) {
         // A page that cannot be loaded is logged by the cache; its attachments are not drawn.
-        Texture2D* texture = TextureCache::getInstance()->addImage(siblingPath(atlas, page.file));
+        Texture2D* texture = TextureCache::getInstance()->addImage(page.path);
         impl_->textures.emplace_back(texture);
         impl_->pages.push_back(texture);
     }
     return true;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonAnimation::getSkeletonData() const {
+    return impl_ ? impl_->skeleton.sharedData() : nullptr;
 }
 
 // Scheduled on every enter, so a node that was cleaned up and added again still plays.

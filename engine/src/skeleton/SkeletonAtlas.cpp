@@ -115,7 +115,7 @@ struct AtlasReader {
             if (inRegion && !finishRegion()) return false;
             if (expectPage) {
                 if (!finishPage()) return false;
-                pages.push_back({std::string(line), 0, 0});
+                pages.emplace_back().file = std::string(line);
                 expectPage = false;
                 inRegion = false;
                 continue;
@@ -143,6 +143,9 @@ std::shared_ptr<SkeletonAtlas> SkeletonAtlas::parse(std::string_view text, std::
         return nullptr;
     }
     auto atlas = std::make_shared<SkeletonAtlas>();
+    const size_t slash = name.find_last_of('/');
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash + 1);
+    for (AtlasPage& page : reader.pages) page.path = std::string(folder) + page.file;
     atlas->pages_ = std::move(reader.pages);
     atlas->regions_ = std::move(reader.regions);
     return atlas;
