@@ -153,6 +153,21 @@ TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {
     EXPECT_EQ(belowTouches, 1);
 }
 
+TEST_F(MenuTest, AMenuTakenOffTheStageWhileHeldAnswersAgainWhenPutBack) {
+    game.touchDown({300, 200});
+    ASSERT_TRUE(item->isSelected());
+    RefPtr<Menu> keep(menu);
+    menu->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(item->isSelected());
+    game.touchUp({300, 200});
+    EXPECT_TRUE(pressed.empty());
+
+    holder->addChild(menu);
+    game.tap({300, 200});
+    EXPECT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(belowTouches, 0);
+}
+
 TEST_F(MenuTest, ImageFilesLoadThroughTheCacheAndAMissingOneLeavesAnEmptyItem) {
     ASSERT_TRUE(writeTwoColourPng(game.writablePath() + "menu button.png", 60, 40, kGrey, kGrey, false));
     FileUtils::getInstance()->addSearchPath(game.writablePath());

@@ -86,6 +86,7 @@ public:
     ~Menu() override;
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void cleanup() override;
 
     void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -43,6 +43,13 @@ void Menu::onEnter() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
+// Off the stage its listener hears no more of a held touch, so the item is let go now;
+// otherwise the menu, put back, would wait for that touch's end and claim nothing again.
+void Menu::onExit() {
+    touchCancelled();
+    Layer::onExit();
+}
+
 void Menu::cleanup() {
     touchCancelled();
     dropListener();
