@@ -317,6 +317,14 @@ void MoveTo::startWithTarget(Node* target) {
     delta_ = end_ - path_.start;
 }
 
+void MoveTo::update(float t) {
+    if (t == 1 && target_) {
+        target_->setPosition(end_);   // start + (end - start) can miss end by a rounding step
+        return;
+    }
+    MoveBy::update(t);
+}
+
 // ---- Jumps ----
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
@@ -354,6 +362,14 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
     delta_ = end_ - path_.start;
+}
+
+void JumpTo::update(float t) {
+    if (t == 1 && target_) {
+        target_->setPosition(end_);
+        return;
+    }
+    JumpBy::update(t);
 }
 
 // ---- Bezier ----
@@ -398,6 +414,14 @@ void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
     const Vec2 start = path_.start;
     config_ = {absolute_.endPosition - start, absolute_.controlPoint1 - start, absolute_.controlPoint2 - start};
+}
+
+void BezierTo::update(float t) {
+    if (t == 1 && target_) {
+        target_->setPosition(absolute_.endPosition);
+        return;
+    }
+    BezierBy::update(t);
 }
 
 // ---- Place ----
@@ -463,12 +487,13 @@ void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = {target->getScaleX(), target->getScaleY()};
     delta_ = end_ - start_;
+    final_ = end_;   // start + (end - start) can miss end by a rounding step
 }
 
 void ScaleTo::update(float t) {
     if (!target_) return;
     if (t == 1) {
-        target_->setScale(start_.x + delta_.x, start_.y + delta_.y);
+        target_->setScale(final_.x, final_.y);
         return;
     }
     target_->setScale(start_.x + delta_.x * t, start_.y + delta_.y * t);
@@ -485,7 +510,8 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
 void ScaleBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = {target->getScaleX(), target->getScaleY()};
-    delta_ = {start_.x * end_.x - start_.x, start_.y * end_.y - start_.y};
+    final_ = {start_.x * end_.x, start_.y * end_.y};
+    delta_ = final_ - start_;
 }
 
 // ---- Opacity and colour ----

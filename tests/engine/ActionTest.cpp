@@ -236,6 +236,43 @@ INSTANTIATE_TEST_SUITE_P(Angles, RotateToTest,
                          ::testing::Values(RotateCase{350, 10, 0}, RotateCase{10, 350, 0}, RotateCase{0, 90, 45},
                                            RotateCase{720, 90, 45}, RotateCase{-90, 180, -135}));
 
+// From a start where start + (end - start) rounds away from end, the To kinds still land on it.
+struct LandingCase {
+    const char* name;
+    std::function<Action*()> make;
+    std::function<Vec2(const Node&)> read;
+    Vec2 end;
+};
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+
+class ToActionLandingTest : public ActionTest, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(ToActionLandingTest, EndsExactlyOnItsEndValue) {
+    const LandingCase& c = GetParam();
+    Node* node = addNode();
+    node->setPosition(1, 3);
+    node->setScale(3);
+    node->runAction(c.make());
+    harness.advance(0.5);
+    EXPECT_EQ(c.read(*node), c.end);
+}
+
+const auto position = [](const Node& n) { return n.getPosition(); };
+const auto scale = [](const Node& n) { return Vec2(n.getScaleX(), n.getScaleY()); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ToActionLandingTest,
+    ::testing::Values(
+        LandingCase{"MoveTo", [] { return MoveTo::create(0.5f, {-7.1f, 0.9f}); }, position, {-7.1f, 0.9f}},
+        LandingCase{"JumpTo", [] { return JumpTo::create(0.5f, {-7.1f, 0.9f}, 30, 2); }, position, {-7.1f, 0.9f}},
+        LandingCase{"BezierTo", [] { return BezierTo::create(0.5f, {{-7.1f, 0.9f}, {0, 50}, {20, 50}}); }, position,
+                    {-7.1f, 0.9f}},
+        LandingCase{"ScaleTo", [] { return ScaleTo::create(0.5f, 0.9f); }, scale, {0.9f, 0.9f}},
+        LandingCase{"ScaleToXY", [] { return ScaleTo::create(0.5f, 0.9f, -7.1f); }, scale, {0.9f, -7.1f}},
+        LandingCase{"EasedScaleTo", [] { return EaseBackOut::create(ScaleTo::create(0.5f, 0.9f)); }, scale,
+                    {0.9f, 0.9f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ActionTest, RotateByAddsToTheStartAngle) {
     Node* node = addNode();
     node->setRotation(30);

@@ -141,6 +141,7 @@ class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
+    void update(float t) override;
 
 private:
     Vec2 end_;
@@ -163,6 +164,7 @@ class JumpTo : public JumpBy {
 public:
     static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
     void startWithTarget(Node* target) override;
+    void update(float t) override;
 
 private:
     Vec2 end_;
@@ -189,6 +191,7 @@ class BezierTo : public BezierBy {
 public:
     static BezierTo* create(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
+    void update(float t) override;
 
 private:
     BezierConfig absolute_;
@@ -238,6 +241,7 @@ protected:
     Vec2 end_;
     Vec2 start_;
     Vec2 delta_;
+    Vec2 final_;   // where t = 1 puts it, exactly
 };
 
 class ScaleBy : public ScaleTo {
