@@ -94,11 +94,12 @@ void Director::replaceScene(Scene* scene) {
         log(LogPriority::Warn, kTag, "replaceScene: that scene is already running, ignored");
         return;
     }
+    // Retain first: the pending scene asked for again may have no other owner.
+    scene->retain();
     if (nextScene_) {
         log(LogPriority::Info, kTag, "replaceScene: a scene change was already pending; the newer one wins");
         nextScene_->release();
     }
-    scene->retain();
     nextScene_ = scene;
 }
 

@@ -159,6 +159,19 @@ TEST_F(DirectorTest, ASecondRequestBeforeTheSwitchReplacesTheFirstAndIsLogged) {
     EXPECT_TRUE(eventsOf("b:").empty());
 }
 
+TEST_F(DirectorTest, AskingAgainForAPendingSceneThatOnlyTheDirectorHoldsKeepsIt) {
+    director->runWithScene(makeScene("a"));
+    RecordingScene* b = makeScene("b");
+    b->retain();
+    harness.ticks(1);   // the pool lets go of b
+    director->replaceScene(b);
+    b->release();
+    director->replaceScene(b);
+    harness.ticks(1);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(b->getReferenceCount(), 1u);
+}
+
 TEST_F(DirectorTest, ReplacingWithANullSceneIsLoggedAndChangesNothing) {
     RecordingScene* a = makeScene("a");
     director->runWithScene(a);
