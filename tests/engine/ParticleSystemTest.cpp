@@ -150,6 +150,21 @@ TEST_F(ParticleSystemTest, DrawnAsTintedQuadsAndRadialModeCircles) {
     expectColour(pixel(500, 400), {0, 0, 0, 255});
 }
 
+TEST_F(ParticleSystemTest, AnEndRadiusOfMinusOneKeepsTheStartRadius) {
+    ParticleSystemQuad* system = add("ring.plist", {{"emitterType", "<integer>1</integer>"},
+                                                    {"particleLifespan", "<real>10</real>"},
+                                                    {"maxRadius", "<real>100</real>"},
+                                                    {"minRadius", "<real>-1</real>"},
+                                                    {"angle", "<real>0</real>"}});
+    ASSERT_NE(system, nullptr);
+    game.ticks(13);
+    ASSERT_EQ(system->getParticleCount(), 1);
+    system->stopSystem();
+    game.advance(5);   // half its life on, it still sits 100 to the left
+    ASSERT_EQ(system->getParticleCount(), 1);
+    expectColour(pixel(400, 500), {255, 0, 0, 255});
+}
+
 TEST_F(ParticleSystemTest, EmbeddedTextureDataIsDecoded) {
     writeTwoColourPng(file("embedded source.png"), 6, 4, kWhite, kWhite, false);
     std::vector<uint8_t> png;

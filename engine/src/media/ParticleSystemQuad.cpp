@@ -123,7 +123,9 @@ void ParticleSystemQuad::emit() {
         return;
     }
     p.radius = vary(c.startRadius, c.startRadiusVariance);
-    p.deltaRadius = (vary(c.endRadius, c.endRadiusVariance) - p.radius) * perSecond;
+    p.deltaRadius = c.endRadius == kParticleRadiusOfStart
+                        ? 0.0f
+                        : (vary(c.endRadius, c.endRadiusVariance) - p.radius) * perSecond;
     p.angle = angle;
     p.degreesPerSecond = degreesToRadians(vary(c.rotatePerSecond, c.rotatePerSecondVariance));
 }
