@@ -66,7 +66,18 @@ void CompositeAction::step(float dt) {
 
 void CompositeAction::update(float t) {
     if (finished_) return;
-    const double goal = t >= 1 ? seconds_ : std::max(0.0, static_cast<double>(t)) * seconds_;
+    if (t >= 1) {
+        // Everything ends at t = 1. The steps take their time as floats, which can fall short of
+        // their own lengths by a rounding step, so the end gets a millionth of slack.
+        const double delta = std::max(0.0, seconds_ - progress_);
+        progress_ = seconds_;
+        advance(delta + seconds_ * 1e-6 + kTimeTolerance);
+        return;
+    }
+    advanceTo(std::max(0.0, static_cast<double>(t)) * seconds_);
+}
+
+void CompositeAction::advanceTo(double goal) {
     if (goal < progress_) return;
     const double delta = goal - progress_;
     progress_ = goal;
@@ -104,6 +115,26 @@ void Sequence::startWithTarget(Node* target) {
     CompositeAction::startWithTarget(target);
     current_ = 0;
     currentStarted_ = false;
+}
+
+void Sequence::update(float t) {
+    const bool before = t < 0;
+    if (finished_ || parts_.empty() || !(before || t > 1)) {
+        CompositeAction::update(t);
+        return;
+    }
+    // An ease that overshoots asks for a time before the start or past the end: the first or the
+    // last step takes it and extrapolates; t = 1 still ends the sequence exactly.
+    const size_t edge = before ? 0 : parts_.size() - 1;
+    const double length = parts_[edge]->getDurationSeconds();
+    if (length <= 0) {
+        CompositeAction::update(t);
+        return;
+    }
+    const double edgeStart = before ? 0 : seconds_ - length;
+    advanceTo(edgeStart);
+    if (finished_ || current_ != edge || !currentStarted_) return;
+    parts_[edge]->update(static_cast<float>((static_cast<double>(t) * seconds_ - edgeStart) / length));
 }
 
 void Sequence::advance(double dt) {

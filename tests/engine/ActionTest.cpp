@@ -253,7 +253,7 @@ TEST_P(ToActionLandingTest, EndsExactlyOnItsEndValue) {
     node->setPosition(1, 3);
     node->setScale(3);
     node->runAction(c.make());
-    harness.advance(0.5);
+    harness.advance(2.5);
     EXPECT_EQ(c.read(*node), c.end);
 }
 
@@ -270,7 +270,14 @@ INSTANTIATE_TEST_SUITE_P(
         LandingCase{"ScaleTo", [] { return ScaleTo::create(0.5f, 0.9f); }, scale, {0.9f, 0.9f}},
         LandingCase{"ScaleToXY", [] { return ScaleTo::create(0.5f, 0.9f, -7.1f); }, scale, {0.9f, -7.1f}},
         LandingCase{"EasedScaleTo", [] { return EaseBackOut::create(ScaleTo::create(0.5f, 0.9f)); }, scale,
-                    {0.9f, 0.9f}}),
+                    {0.9f, 0.9f}},
+        // The steps' float time falls a rounding step short of the long first move.
+        LandingCase{"EasedSequence",
+                    [] {
+                        return EaseSineInOut::create(
+                            Sequence::create(MoveTo::create(2.3f, {3.3f, 1}), MoveTo::create(0.1f, {-7.1f, 0.9f})));
+                    },
+                    position, {-7.1f, 0.9f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionTest, RotateByAddsToTheStartAngle) {
@@ -380,6 +387,24 @@ TEST_F(ActionTest, BackEasesExtrapolateTheInnerActionPastItsEnds) {
     harness.advance(0.2);
     EXPECT_EQ(in->getPositionX(), 100);
     EXPECT_EQ(out->getScaleX(), 2.0f);
+}
+
+TEST_F(ActionTest, BackEasesExtrapolateTheEdgeStepsOfASequence) {
+    Node* in = addNode();
+    in->runAction(EaseBackIn::create(Sequence::create(MoveBy::create(0.5f, {100, 0}), MoveBy::create(0.5f, {0, 100}))));
+    Node* out = addNode();   // a tap bounce: up to 1.1 and back, dipping below 1 before it settles
+    out->runAction(EaseBackOut::create(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f))));
+    harness.advance(0.2);
+    EXPECT_LT(in->getPositionX(), 0);
+    float lowest = out->getScaleX();
+    for (int i = 0; i < 12; ++i) {
+        harness.ticks(1);
+        lowest = std::min(lowest, out->getScaleX());
+    }
+    EXPECT_LT(lowest, 0.99f);
+    EXPECT_EQ(out->getScaleX(), 1.0f);
+    harness.advance(0.6);
+    EXPECT_EQ(in->getPosition(), Vec2(100, 100));
 }
 
 TEST_F(ActionTest, EasedSequenceStillRunsEveryStep) {

@@ -19,7 +19,7 @@ public:
 };
 
 // The actions that step other actions. The action manager steps them; an ease that drives one
-// through update(t) moves it forward to the time t names (it cannot go back).
+// through update(t) moves it forward to the time t names (it cannot go back), and t = 1 ends it.
 class CompositeAction : public ActionInterval {
 public:
     void startWithTarget(Node* target) override;
@@ -38,6 +38,8 @@ protected:
     // Stops whatever inner action is running: the composite is stopped from outside.
     virtual void stopInner() = 0;
     void finish(double overshoot);
+    // Moves on to `goal` seconds from the start; an earlier goal is ignored.
+    void advanceTo(double goal);
     bool finished_ = false;
     std::vector<FiniteTimeAction*> parts_;   // retained
 
@@ -57,6 +59,8 @@ public:
         return create({first, static_cast<FiniteTimeAction*>(rest)...});
     }
     void startWithTarget(Node* target) override;
+    // Past either end (an overshooting ease), the first or the last step extrapolates.
+    void update(float t) override;
 
 private:
     void advance(double dt) override;
