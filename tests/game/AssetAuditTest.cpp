@@ -62,16 +62,16 @@ protected:
         Phase1* level = runningLayer<Phase1>();
         ASSERT_NE(level, nullptr);
         auto tapEachPlayer = [&] {
-            for (int player = 1; player <= Phase1::kPlayerCount; ++player) game.tap(centreOf(level->getPlayer(player)));
+            for (int player = 1; player <= Phase1::kPlayerCount; ++player) game.tapNode(level->getPlayer(player));
         };
-        game.tap(centreOf(level->getCat()));
+        game.tapNode(level->getCat());
         tapEachPlayer();
         game.advance(4.0);
         tapEachPlayer();
         EXPECT_TRUE(Phase1_Done);
         game.advance(4.0);
-        game.tap(centreOf(level->getCat()));
-        game.tap(centreOf(level->getPlayer(1)));
+        game.tapNode(level->getCat());
+        game.tapNode(level->getPlayer(1));
     }
 
     LevelScreen* waitForMap() {
@@ -81,7 +81,7 @@ protected:
     }
 
     void playLevel(LevelScreen* map, int level) {
-        game.tap(centreOf(map->getHitArea(level)));
+        game.tapNode(map->getHitArea(level));
         game.advance(3.0);
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
         if (level == 1) {
@@ -106,9 +106,9 @@ TEST_F(AssetAuditTest, EveryScreenFindsEveryFileItAsksFor) {
     title->ButtonAction(title->getLanguageItem()); // its button lies off the canvas
     game.advance(1.0);
     game.backKey();
-    game.tap(centreOf(title->getEffectsItem()));
-    game.tap(centreOf(title->getMusicItem()));
-    game.tap(centreOf(title->getPlayItem()));
+    game.tapNode(title->getEffectsItem());
+    game.tapNode(title->getMusicItem());
+    game.tapNode(title->getPlayItem());
 
     for (const LevelStop& stop : kLevelStops) {
         SCOPED_TRACE("level " + std::to_string(stop.level) + " room " + std::to_string(stop.room));

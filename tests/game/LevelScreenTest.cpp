@@ -102,7 +102,7 @@ TEST_F(LevelMapTest, ALevelTapBurstsLocksAndOpensTheLevelOrGivesInputBack) {
         const int bursts = effectPlays("particle 1.mp3");
         SceneChanges changes;
 
-        game.tap(centreOf(map->getHitArea(level)));
+        game.tapNode(map->getHitArea(level));
         EXPECT_EQ(which_level, level);
         EXPECT_FALSE(dispatchOn());
         EXPECT_FALSE(map->isKeypadEnabled());
@@ -142,7 +142,7 @@ TEST_F(LevelMapTest, TheHomeButtonFadesToTheTitle) {
     game.advance(2.6);
     SceneChanges changes;
     const int sounds = effectPlays("Other button.mp3");
-    game.tap(centreOf(map->getHomeButton()));
+    game.tapNode(map->getHomeButton());
     EXPECT_FALSE(dispatchOn());
     EXPECT_FALSE(map->isKeypadEnabled());
     EXPECT_EQ(effectPlays("Other button.mp3"), sounds + 1);

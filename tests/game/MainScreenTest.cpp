@@ -64,17 +64,17 @@ TEST_F(TitleScreenTest, PlayAnswersOnlyAfterTheOpeningVoiceAndOnlyOnce) {
     MenuItemImage* play = title->getPlayItem();
 
     game.advance(3.4);
-    game.tap(centreOf(play));
+    game.tapNode(play);
     EXPECT_EQ(play->getOpacity(), 255);
     EXPECT_EQ(effectPlays("particle 1.mp3"), 0);
 
     game.advance(0.2);
     SceneChanges changes;
-    game.tap(centreOf(play));
+    game.tapNode(play);
     EXPECT_EQ(play->getOpacity(), 254);
-    game.tap(centreOf(play));
+    game.tapNode(play);
     game.advance(0.5);
-    game.tap(centreOf(play));
+    game.tapNode(play);
     EXPECT_EQ(effectPlays("particle 1.mp3"), 1);
 
     game.advance(2.0);
@@ -91,16 +91,16 @@ TEST_F(TitleScreenTest, TheTitleVoicePlaysAtMostOnceInFourSeconds) {
     EXPECT_EQ(effectPlays("TOLVENNA.mp3"), 1);
 
     game.advance(4.9);   // 6.0 s: the gate reopened at 5.0 s
-    game.tap(centreOf(title->getTitle()));
+    game.tapNode(title->getTitle());
     EXPECT_EQ(effectPlays("QUILLBROOK.mp3"), 2);
     EXPECT_EQ(effectPlays("TOLVENNA.mp3"), 2);
 
     game.advance(1.0);   // still wobbling: the title does not answer
-    game.tap(centreOf(title->getTitle()));
+    game.tapNode(title->getTitle());
     EXPECT_EQ(effectPlays("TOLVENNA.mp3"), 2);
 
     game.advance(1.5);   // 2.5 s after the first tap
-    game.tap(centreOf(title->getTitle()));
+    game.tapNode(title->getTitle());
     EXPECT_EQ(effectPlays("TOLVENNA.mp3"), 3);
     EXPECT_EQ(effectPlays("QUILLBROOK.mp3"), 2);
 }
@@ -113,19 +113,19 @@ TEST_F(TitleScreenTest, TheOwlAnswersATapOnlyWhileItsOpacityIsReady) {
     const float reaction = owl->findAnimation("Tap")->duration + owl->findAnimation("Idle")->duration;
 
     game.advance(4.0);
-    game.tap(centreOf(owl));
+    game.tapNode(owl);
     EXPECT_EQ(owl->getOpacity(), 254);
     ASSERT_NE(owl->getCurrent(0), nullptr);
     EXPECT_EQ(owl->getCurrent(0)->animation, "Tap");
     EXPECT_EQ(effectPlays("Owl Tap.mp3"), 1);
 
     game.advance(1.0);
-    game.tap(centreOf(owl));
+    game.tapNode(owl);
     EXPECT_EQ(effectPlays("Owl Tap.mp3"), 1);
 
     game.advance(reaction - 1.0 + 0.1);
     EXPECT_EQ(owl->getOpacity(), 255);
-    game.tap(centreOf(owl));
+    game.tapNode(owl);
     EXPECT_EQ(effectPlays("Owl Tap.mp3"), 2);
 }
 
@@ -136,24 +136,24 @@ TEST_F(TitleScreenTest, TheSwitchesChangePicturesAndVolumesForTheProcessOnly) {
     game.advance(3.6);
     audio->clearHistory();
 
-    game.tap(centreOf(title->getEffectsItem()));
+    game.tapNode(title->getEffectsItem());
     EXPECT_EQ(effects, 0);
     EXPECT_EQ(audio->getEffectsVolume(), 0.0f);
     EXPECT_NE(pictureOf(title->getEffectsItem()).find("main_MICOF.png"), std::string::npos);
     EXPECT_LT(historyIndex("playEffect", "Other button.mp3"), historyIndex("setEffectsVolume"));
     game.advance(0.5);
-    game.tap(centreOf(title->getEffectsItem()));
+    game.tapNode(title->getEffectsItem());
     EXPECT_EQ(effects, 1);
     EXPECT_EQ(audio->getEffectsVolume(), 1.0f);
     EXPECT_NE(pictureOf(title->getEffectsItem()).find("main_MICON.png"), std::string::npos);
 
     game.advance(0.5);
-    game.tap(centreOf(title->getMusicItem()));
+    game.tapNode(title->getMusicItem());
     EXPECT_EQ(music, 0);
     EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.0f);
     EXPECT_NE(pictureOf(title->getMusicItem()).find("main_SOUNDOF.png"), std::string::npos);
     game.advance(0.5);
-    game.tap(centreOf(title->getMusicItem()));
+    game.tapNode(title->getMusicItem());
     EXPECT_EQ(music, 1);
     EXPECT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
 }
@@ -196,14 +196,14 @@ TEST_F(TitleScreenTest, TheRoadThroughTheMenusFindsEveryFileItLoads) {
     MainScreen* title = enterTitle();
     ASSERT_NE(title, nullptr);
     game.advance(3.6);
-    game.tap(centreOf(title->getEffectsItem()));
-    game.tap(centreOf(title->getMusicItem()));
-    game.tap(centreOf(title->getPlayItem()));
+    game.tapNode(title->getEffectsItem());
+    game.tapNode(title->getMusicItem());
+    game.tapNode(title->getPlayItem());
     game.advance(2.5);
     LevelScreen* map = runningLayer<LevelScreen>();
     ASSERT_NE(map, nullptr);
     game.advance(1.0);
-    game.tap(centreOf(map->getHitArea(4)));
+    game.tapNode(map->getHitArea(4));
     game.advance(0.5);
     which_level = 4;
     SettingPanal* panel = SettingPanal::create();

@@ -34,22 +34,6 @@ inline void resetSharedState() {
     isMultiLanguagePopupOpen = false;
 }
 
-// The running scene's first child, when it is a T.
-template <class T>
-T* runningLayer() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<T*>(scene->getChildren().front());
-}
-
-// The centre of a node's bounding box in design points of the screen, where a tap lands on it.
-inline engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Rect box = node->getBoundingBox();
-    const engine::Vec2 centre{box.getMidX(), box.getMidY()};
-    const engine::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(centre) : centre;
-}
-
 // Where in the audio history the first call of that kind (and file, when given) sits; -1 for none.
 inline int historyIndex(const std::string& what, const std::string& file = "") {
     const auto& history = engine::AudioEngine::getInstance()->getHistory();

@@ -108,7 +108,7 @@ protected:
 
     // A tap on level 1's picture; the level is entered 1.0 s later through a 0.5 s fade.
     Phase1* enterFromMap(LevelScreen* map) {
-        game.tap(centreOf(map->getHitArea(1)));
+        game.tapNode(map->getHitArea(1));
         for (int i = 0; i < 120 && !level; ++i) {
             game.ticks(1);
             if (auto* fade = dynamic_cast<TransitionScene*>(game.runningScene())) {
@@ -142,8 +142,8 @@ protected:
         return count;
     }
 
-    void tapPlayer(int player) { game.tap(centreOf(level->getPlayer(player))); }
-    void tapCat() { game.tap(centreOf(level->getCat())); }
+    void tapPlayer(int player) { game.tapNode(level->getPlayer(player)); }
+    void tapCat() { game.tapNode(level->getCat()); }
     void sendToSleep(int player) {
         tapPlayer(player);
         tapPlayer(player);
@@ -553,7 +553,7 @@ TEST_F(LevelOne, EnteredAgainFromTheMapItOpensAsleepWithoutBandOrHint) {
 TEST_F(LevelOne, LeftByThePanelsMenuButtonTheSleepingCatDoesNotSnoreOverTheMap) {
     enter(true);   // the snore loop starts with the replay state; its first snore is due 2 to 3 s in
     at(2.0);
-    game.tap(centreOf(level->getPanel()->getMenuButton().item));
+    game.tapNode(level->getPanel()->getMenuButton().item);
     ASSERT_TRUE(Director::getInstance()->isSceneChangePending());
     at(2.0 + 1.0 + 2 * kTick);   // the panel's 1.0 s fade, while the level still runs
     ASSERT_TRUE(mapRuns());
@@ -569,19 +569,19 @@ TEST(LevelOneRoad, PlayedFromTheStartUpHookTheMapShowsSparkleOneAndPutsLightFour
     MainScreen* title = waitFor<MainScreen>(game, 1.0);
     ASSERT_NE(title, nullptr);
     game.advance(3.6);   // the title's opening
-    game.tap(centreOf(title->getPlayItem()));
+    game.tapNode(title->getPlayItem());
 
     LevelScreen* map = waitFor<LevelScreen>(game, 3.0);
     ASSERT_NE(map, nullptr);
     ASSERT_FALSE(Phase1_Done);
     EXPECT_TRUE(map->getLight(4)->isVisible());
-    game.tap(centreOf(map->getHitArea(1)));
+    game.tapNode(map->getHitArea(1));
 
     Phase1* level = waitFor<Phase1>(game, 2.0);
     ASSERT_NE(level, nullptr);
     game.advance(0.5);
     for (int player = 1; player <= Phase1::kPlayerCount; ++player) {
-        for (int tap = 0; tap < 2; ++tap) game.tap(centreOf(level->getPlayer(player)));
+        for (int tap = 0; tap < 2; ++tap) game.tapNode(level->getPlayer(player));
     }
     EXPECT_TRUE(Phase1_Done);
 

@@ -1,5 +1,7 @@
 #include "GameHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "HeadlessRenderer.h"
@@ -72,6 +74,14 @@ void GameHarness::tap(Vec2 design) {
     touchUp(design);
 }
 
+void GameHarness::tapNode(const Node* node) {
+    if (!node) {
+        ADD_FAILURE() << "tapNode: there is no node to tap";
+        return;
+    }
+    tap(centreOf(node));
+}
+
 void GameHarness::drag(Vec2 from, Vec2 to, double seconds) {
     touchDown(from);
     const int steps = std::max(1, ticksFor(seconds));
@@ -86,6 +96,19 @@ void GameHarness::drag(Vec2 from, Vec2 to, double seconds) {
 void GameHarness::backKey() { dispatcher().handleKeyReleased(KeyCode::Back); }
 
 Scene* GameHarness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+Node* GameHarness::runningLayer() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return scene->getChildren().front();
+}
+
+Vec2 centreOf(const Node* node) {
+    const Rect box = node->getBoundingBox();
+    const Vec2 centre{box.getMidX(), box.getMidY()};
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(centre) : centre;
+}
 
 Scene* GameHarness::runScene(Scene* scene) {
     if (!scene) scene = Scene::create();

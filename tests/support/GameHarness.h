@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Host.h"
 #include "engine/Math.h"
+#include "engine/Node.h"
 
 namespace engine {
 class Scene;
@@ -22,6 +23,7 @@ class Scene;
 class GameHarness {
 public:
     static constexpr double kTick = 1.0 / 60.0;
+    static constexpr double kDragSeconds = 0.25;
 
     explicit GameHarness(uint64_t seed = 1);
     ~GameHarness();
@@ -40,13 +42,18 @@ public:
     void touchMove(engine::Vec2 design);
     void touchUp(engine::Vec2 design);
     void tap(engine::Vec2 design);
+    // A tap on the centre of the node's bounding box, where a finger lands on it.
+    void tapNode(const engine::Node* node);
     // Down at `from`, one move per tick along the line, up at `to`.
-    void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds = kDragSeconds);
     void backKey();
 
     // Runs `scene` (a new empty one when null) as the first scene and returns it.
     engine::Scene* runScene(engine::Scene* scene = nullptr);
     engine::Scene* runningScene() const;
+    // The running scene's first child: the screen's own layer, null while none runs (or while a
+    // transition holds the stage).
+    static engine::Node* runningLayer();
     // What the game played and asked of the host; tests may register host handlers.
     engine::AudioEngine& audio() const { return *engine::AudioEngine::getInstance(); }
     engine::Host& host() const { return engine::Host::instance(); }
@@ -72,3 +79,12 @@ private:
     LogCapture log_;
     TempDir writable_;
 };
+
+// The centre of a node's bounding box in design points of the screen.
+engine::Vec2 centreOf(const engine::Node* node);
+
+// The running screen's layer when it is a T.
+template <class T>
+T* runningLayer() {
+    return dynamic_cast<T*>(GameHarness::runningLayer());
+}
