@@ -7,15 +7,19 @@
 #include "engine/FileUtils.h"
 #include "engine/Host.h"
 #include "engine/Log.h"
+#include "kit/GoogleAnalytics.h"
+#include "kit/demoClass.h"
 
 namespace {
 
-constexpr const char* kActivity = "org/vantor/cpp/AppActivity";
-constexpr const char* kBridge = "com/brimvale/vantor/jni/AndroidJNI";
-constexpr const char* kEngineActivity = "org/vantor/lib/VantorActivity";
-constexpr const char* kAnalytics = "org/vantor/lib/VantorGoogleAnalytics";
-constexpr const char* kActivitySignature = "()Lorg/vantor/cpp/AppActivity;";
-constexpr const char* kStringSignature = "(Ljava/lang/String;)V";
+// The names the game calls by, so that a handler answers exactly what the game asks for.
+constexpr const char* kActivity = demoClass::kActivityClass;
+constexpr const char* kBridge = demoClass::kBridgeClass;
+constexpr const char* kEngineActivity = demoClass::kEngineActivityClass;
+constexpr const char* kAnalytics = GoogleAnalytics::kClass;
+constexpr const char* kActivitySignature = demoClass::kActivitySignature;
+constexpr const char* kStringSignature = demoClass::kStringSignature;
+constexpr const char* kVoidSignature = demoClass::kVoidSignature;
 
 struct StaticMethod {
     const char* classPath;
@@ -34,12 +38,22 @@ constexpr StaticMethod kActivityQueries[] = {
 
 constexpr StaticMethod kPlainCalls[] = {
     {kActivity, "call_multilang", kStringSignature},
-    {kEngineActivity, "showInterstitialAd", "()V"},
+    {kEngineActivity, "showInterstitialAd", kVoidSignature},
     {kAnalytics, "setTrackerWithTrackingId", kStringSignature},
 };
 
 std::string describe(const engine::HostCall& call) {
-    std::string text = std::string(call.classPath) + "." + call.method + call.signature;
+    return std::string(call.classPath) + "." + call.method + call.signature + hostArgsText(call);
+}
+
+void logCall(const engine::HostCall& call) {
+    engine::log(engine::LogPriority::Info, "host", "%s", describe(call).c_str());
+}
+
+} // namespace
+
+std::string hostArgsText(const engine::HostCall& call) {
+    std::string text;
     for (const engine::HostArg& arg : call.args) {
         text += " ";
         if (const auto* s = std::get_if<std::string>(&arg)) text += "\"" + *s + "\"";
@@ -49,18 +63,12 @@ std::string describe(const engine::HostCall& call) {
     return text;
 }
 
-void logCall(const engine::HostCall& call) {
-    engine::log(engine::LogPriority::Info, "host", "%s", describe(call).c_str());
-}
-
-} // namespace
-
 void registerDesktopHandlers(std::function<void(const std::string&)> print) {
     engine::Host& host = engine::Host::instance();
     auto activity = std::make_shared<engine::HostObject>(kActivity);
     for (const char* method : {"adshow", "adhide"}) {
-        activity->registerMethod(method, "()V", [method](const engine::HostArgs&) {
-            engine::log(engine::LogPriority::Info, "host", "%s.%s()V", kActivity, method);
+        activity->registerMethod(method, kVoidSignature, [method](const engine::HostArgs&) {
+            engine::log(engine::LogPriority::Info, "host", "%s.%s%s", kActivity, method, kVoidSignature);
         });
     }
     for (const StaticMethod& m : kActivityQueries) {

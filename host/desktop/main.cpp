@@ -170,12 +170,8 @@ public:
     explicit Tracer(bool enabled) : enabled_(enabled) {
         if (!enabled_) return;
         engine::Host::instance().setCallObserver([](const engine::HostCall& call) {
-            std::string line = "host: " + call.classPath + " " + call.method + " " + call.signature;
-            for (const engine::HostArg& arg : call.args) {
-                if (const auto* s = std::get_if<std::string>(&arg)) line += " \"" + *s + "\"";
-                if (const auto* i = std::get_if<int>(&arg)) line += " " + std::to_string(*i);
-                if (const auto* b = std::get_if<bool>(&arg)) line += *b ? " true" : " false";
-            }
+            const std::string line =
+                "host: " + call.classPath + " " + call.method + " " + call.signature + hostArgsText(call);
             std::printf("%s\n", line.c_str());
         });
     }
