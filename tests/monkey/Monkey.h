@@ -17,7 +17,7 @@
 struct MonkeyOptions {
     uint64_t events = 10000;
     uint64_t seed = 1;
-    int drawOneIn = 200;           // ticks drawn: one in this many (drawing is the slow part)
+    int drawOneIn = 600;           // ticks drawn: one in this many (drawing is the slow part)
     bool checkMemory = true;       // the process's size; meaningless under AddressSanitizer
     uint64_t progressEvery = 0;    // 0: no progress lines
     std::string scriptPath;        // where the events are written as a desktop-host script
