@@ -103,13 +103,27 @@ constexpr float kSecondTrainEndX = 1400;
 constexpr Vec2 kSecondTrainRestart{-500, 590};
 constexpr float kWheelTurn = 1.0f;
 
-// Rows 24 to 29.
-constexpr Vec2 kSpaceshipAt{279, 680};
-constexpr Vec2 kSpaceshipLightAt{79, 89};
-constexpr Vec2 kSpaceshipShadowAt{72, -30};
-constexpr Vec2 kPlaneAt{108, 582};
-constexpr Vec2 kPlaneShadowAt{79, -45};
-constexpr Vec2 kPlaneLightAt{86, 50};
+// A picture and where it goes in its parent.
+struct PartLook {
+    const char* file;
+    Vec2 at;
+};
+
+// Rows 24 to 29: the two flying toys, each with a light and a shadow, both hidden at first.
+struct FlyerLook {
+    Phase_6::Toy toy;
+    PartLook body;   // a design point on the layer
+    PartLook light;
+    PartLook shadow;
+    bool shadowFirst;   // the plane adds its shadow before its light
+};
+constexpr FlyerLook kFlyerLooks[] = {
+    {Phase_6::Spaceship, {"phase_06_space_space.png", {279, 680}}, {"phase_06_space_light.png", {79, 89}},
+     {"phase_06_space_space-shadow.png", {72, -30}}, false},
+    {Phase_6::Plane, {"phase_06_plane_plane.png", {108, 582}}, {"phase_06_plane_light.png", {86, 50}},
+     {"phase_06_plane_shadow.png", {79, -45}}, true},
+};
+constexpr int kFlyerCount = sizeof(kFlyerLooks) / sizeof(kFlyerLooks[0]);
 constexpr int kFlyingZOrder = 6;
 
 struct Leg {
@@ -135,10 +149,6 @@ constexpr float kPlaneBlink = 0.75f;
 // Rows 30 to 37.
 constexpr Vec2 kCarAt{548, 112};
 constexpr Vec2 kExhaustAt{180, 10};
-struct PartLook {
-    const char* file;
-    Vec2 at;
-};
 constexpr PartLook kCarLightLooks[Phase_6::kCarLights] = {
     {"phase_06_car_light-back01.png", {174, 27}},
     {"phase_06_car_light-back02.png", {169, 51}},
@@ -309,8 +319,7 @@ void Phase_6::set_toy() {
     screenLight = addPicture(television, kScreenLights[0], kScreenLightAt, {1, 1}, kChildBelow);
     trainTrack = addPicture(this, "phase_06_tain_track.png", design.point(kTrackAt.x, kTrackAt.y), designScaleVec());
     for (int i = 0; i < kTrainCount; ++i) buildTrain(i);
-    buildSpaceship();
-    buildPlane();
+    for (int i = 0; i < kFlyerCount; ++i) buildFlyer(i);
     buildCar();
     buildBall();
     buildToyBox();
@@ -336,24 +345,17 @@ void Phase_6::buildTrain(int i) {
     }
 }
 
-void Phase_6::buildSpaceship() {
-    SmallToy& ship = toys[Spaceship];
-    ship.body = addPicture(this, "phase_06_space_space.png", designScale().point(kSpaceshipAt.x, kSpaceshipAt.y),
-                           designScaleVec(), kFlyingZOrder);
-    ship.light = addPicture(ship.body, "phase_06_space_light.png", kSpaceshipLightAt, {1, 1});
-    ship.shadow = addPicture(ship.body, "phase_06_space_space-shadow.png", kSpaceshipShadowAt, {1, 1});
-    hide(ship.light);
-    hide(ship.shadow);
-}
-
-void Phase_6::buildPlane() {
-    SmallToy& plane = toys[Plane];
-    plane.body = addPicture(this, "phase_06_plane_plane.png", designScale().point(kPlaneAt.x, kPlaneAt.y),
+void Phase_6::buildFlyer(int i) {
+    const FlyerLook& look = kFlyerLooks[i];
+    SmallToy& flyer = toys[look.toy];
+    flyer.body = addPicture(this, look.body.file, designScale().point(look.body.at.x, look.body.at.y),
                             designScaleVec(), kFlyingZOrder);
-    plane.shadow = addPicture(plane.body, "phase_06_plane_shadow.png", kPlaneShadowAt, {1, 1});
-    plane.light = addPicture(plane.body, "phase_06_plane_light.png", kPlaneLightAt, {1, 1});
-    hide(plane.shadow);
-    hide(plane.light);
+    auto addPart = [&](const PartLook& part) { return addPicture(flyer.body, part.file, part.at, {1, 1}); };
+    if (look.shadowFirst) flyer.shadow = addPart(look.shadow);
+    flyer.light = addPart(look.light);
+    if (!look.shadowFirst) flyer.shadow = addPart(look.shadow);
+    hide(flyer.light);
+    hide(flyer.shadow);
 }
 
 void Phase_6::buildCar() {

@@ -138,8 +138,7 @@ private:
     // Scene build, in the order of the build table.
     engine::Sprite* buildTelevisionSet();
     void buildTrain(int i);
-    void buildSpaceship();
-    void buildPlane();
+    void buildFlyer(int i);   // the spaceship or the plane
     void buildCar();
     void buildBall();
     void buildToyBox();

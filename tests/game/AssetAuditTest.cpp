@@ -80,7 +80,6 @@ protected:
     void playLevelSix() {
         Phase_6* level = runningLayer<Phase_6>();
         ASSERT_NE(level, nullptr);
-        game.advance(4.5);   // the instruction's lock
         game.tapNode(level->getTelevision());
         game.tapNode(level->getTrain(0).body);
         for (Phase_6::Toy toy : {Phase_6::Car, Phase_6::Plane, Phase_6::Spaceship, Phase_6::Ball}) {

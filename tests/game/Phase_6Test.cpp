@@ -74,7 +74,10 @@ protected:
     Phase_6* level = nullptr;
     double clock = 0;
 
+    // These tests follow the level over many simulated seconds and read its nodes, not its
+    // pixels: they run without drawing (the asset audit and the host's road draw the level).
     void SetUp() override {
+        Director::getInstance()->setRenderer(nullptr);
         resetSharedState();
         game.startGame();
         game.advance(0.3);
@@ -636,6 +639,7 @@ TEST_F(LevelSix, TheSleepingMonkeyTappedStirsOnceWithInputLockedForItsLength) {
 TEST(LevelSixRoad, FromTheStartUpHookThroughTheToysToTheMapWithSparkleSixAndBackToTheTidyRoom) {
     resetSharedState();
     GameHarness game;
+    Director::getInstance()->setRenderer(nullptr);   // as in the level's other tests
     FileUtils::getInstance()->clearMissingFiles();
     playToLevel6BusiestMoment(game);
     Phase_6* level = runningLayer<Phase_6>();
