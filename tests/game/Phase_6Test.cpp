@@ -578,6 +578,19 @@ TEST_F(LevelSix, TheCaughtTeddyPutsTheMonkeyToSleepCelebratesAndFadesToTheMap) {
 
 // ---- what the level mends ----
 
+// The trains may still run at the catch: their loop ends there, while any other sound plays on.
+TEST_F(LevelSix, TheCatchEndsTheToyLoopsAndNoOtherSound) {
+    enter();
+    tidyRoom();
+    at(clock + 0.6);
+    ASSERT_TRUE(looping("Train Sound.mp3"));
+    game.touchDown(centreOf(level->getTeddy()));   // its tap sound starts
+    game.touchMove({585, 330});                    // caught in the same frame
+    ASSERT_TRUE(level->isTeddyCaught());
+    EXPECT_FALSE(playing("Train Sound.mp3"));
+    EXPECT_TRUE(playing(kTapSound));
+}
+
 TEST_F(LevelSix, AStoredBallKeepsItsShadowHidden) {
     enter();
     at(1.5);
