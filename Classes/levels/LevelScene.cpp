@@ -32,6 +32,11 @@ engine::EventDispatcher* dispatcher() {
 
 } // namespace
 
+LevelScene::~LevelScene() {
+    if (frame.panelGlobal && *frame.panelGlobal == panel) *frame.panelGlobal = nullptr;
+    if (frame.celebrationGlobal && *frame.celebrationGlobal == celebration) *frame.celebrationGlobal = nullptr;
+}
+
 bool LevelScene::init() {
     if (!Layer::init()) return false;
     finishedAtBuild = frame.finishedFlag && frame.finishedFlag();
@@ -149,6 +154,11 @@ void LevelScene::lockInput(float seconds) {
     scheduleUnlock(seconds);
 }
 
+void LevelScene::relockInput(float seconds) {
+    unschedule(&LevelScene::setTouchOn);
+    lockInput(seconds);
+}
+
 bool LevelScene::claimLeave() {
     // The back key arrives twice from 2.0 s on, and the panel's menu button may already have
     // asked for the map: only the first request may build a scene.
@@ -187,9 +197,12 @@ void LevelScene::navigateToMap(float fade) {
 }
 
 void LevelScene::startFireworks() {
+    startFireworks(frame.finale.fireworksDelay);
+}
+
+void LevelScene::startFireworks(float delay) {
     if (!celebration) return;
-    celebration->ResetParticle(true, designScale().point(kFireworksPoint.x, kFireworksPoint.y),
-                               frame.finale.fireworksDelay);
+    celebration->ResetParticle(true, designScale().point(kFireworksPoint.x, kFireworksPoint.y), delay);
 }
 
 void LevelScene::fadeInPopup(engine::Sprite* popup) const {

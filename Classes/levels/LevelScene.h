@@ -67,6 +67,10 @@ public:
     // Every direct animation call of a level plays on this track; the custom actions use track 0.
     static constexpr int kAnimationTrack = 1;
 
+    // The level's panel and celebration globals point into this layer: they are cleared with it,
+    // unless a newer layer has taken them over.
+    ~LevelScene() override;
+
     bool init() final;
     // Every way out of a level (the back key, its own leave, the panel's menu button) ends here.
     void onExitTransitionDidStart() override;
@@ -121,6 +125,8 @@ protected:
     // Input lock: event dispatch off and the unlock scheduled for the lock's length.
     void lockInput(float seconds);
     void scheduleUnlock(float seconds);
+    // A new lock that cancels a pending unlock and times its own from now.
+    void relockInput(float seconds);
     // The six leave steps of the back key, fading to the level map. One leave per level: any
     // later request, or one while another scene change is pending, does nothing.
     void leaveToMap(float fade);
@@ -130,6 +136,7 @@ protected:
     // The finish pattern's pieces, with the level's Finale values. The level runs them in its
     // own order and sets its own flags.
     void startFireworks();
+    void startFireworks(float delay);   // when the delay is known only at the finish
     void fadeInPopup(engine::Sprite* popup) const;
     void fadeInReplayPopup(engine::Sprite* popup) const;
     void leaveFinished();

@@ -78,7 +78,7 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
 
 namespace {
 
-// The bundled road plays from launch through the title, the map and level 1, headless, and leaves its
+// The bundled road plays from launch through the title, the map and levels 1 and 6, headless, and leaves its
 // screenshots where the script names them.
 TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     TempDir dir;
@@ -95,6 +95,15 @@ TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     ASSERT_NE(mapShot, std::string::npos) << run.output;
     EXPECT_LT(run.output.find("scene: LevelScreen", levelOne), mapShot) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-1.png"))) << run.output;
+    // Level 6 played to its end: the monkey's good-night line, then the map, before its shot.
+    const size_t levelSix = run.output.find("scene: Phase_6", mapShot);
+    const size_t goodNight = run.output.find("sound: playEffect GOOD NIGHT JINGLE .mp3", levelSix);
+    const size_t mapShotSix = run.output.find("shot: shots/level-map-after-level-6.png");
+    ASSERT_NE(levelSix, std::string::npos) << run.output;
+    ASSERT_NE(goodNight, std::string::npos) << run.output;
+    ASSERT_NE(mapShotSix, std::string::npos) << run.output;
+    EXPECT_LT(run.output.find("scene: LevelScreen", goodNight), mapShotSix) << run.output;
+    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-6.png"))) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/title.png"))) << run.output;
 }
 
