@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "Level5Moment.h"
 #include "MenuTesting.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
 #include "levels/Phase1.h"
+#include "levels/Phase5.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -74,6 +76,16 @@ protected:
         game.tapNode(level->getPlayer(1));
     }
 
+    // Level 5's road: five mosquitoes swatted, the tube squeezed, every bite rubbed away, the net
+    // pulled shut and the sleeper tapped. The level then leaves by itself.
+    void playLevelFive() {
+        Phase5* level = runningLayer<Phase5>();
+        ASSERT_NE(level, nullptr);
+        level5::playToItsEnd(game, *level);
+        EXPECT_TRUE(level->getIsFinale());
+        game.tapNode(level->getElephant());
+    }
+
     LevelScreen* waitForMap() {
         for (int i = 0; i < 600 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
         game.advance(2.6); // the map takes touches after its opening steps
@@ -86,6 +98,8 @@ protected:
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
         if (level == 1) {
             playLevelOne();
+        } else if (level == 5) {
+            playLevelFive();
         } else {
             tapAcrossTheScreen();
         }

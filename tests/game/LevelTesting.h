@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/FileUtils.h"
 #include "engine/SkeletonAnimation.h"
 #include "levels/LevelScene.h"
@@ -17,6 +18,21 @@ inline std::string missingFiles() {
     std::string missing;
     for (const std::string& file : engine::FileUtils::getInstance()->getMissingFiles()) missing += file + " ";
     return missing;
+}
+
+// How often the game played that effect, and made that call of the audio engine, in its history.
+inline int played(const std::string& file) {
+    int count = 0;
+    for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getHistory()) {
+        count += call.what == "playEffect" && call.file == file;
+    }
+    return count;
+}
+
+inline int calls(const std::string& what) {
+    int count = 0;
+    for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getHistory()) count += call.what == what;
+    return count;
 }
 
 inline std::string currentAnimation(engine::SkeletonAnimation* skeleton, int track = LevelScene::kAnimationTrack) {

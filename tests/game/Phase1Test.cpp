@@ -99,16 +99,6 @@ protected:
         clock += ticks * kTick;
     }
 
-    int played(const std::string& file) const {
-        int count = 0;
-        for (const AudioCall& call : game.audio().getHistory()) count += call.what == "playEffect" && call.file == file;
-        return count;
-    }
-    int calls(const std::string& what) const {
-        int count = 0;
-        for (const AudioCall& call : game.audio().getHistory()) count += call.what == what;
-        return count;
-    }
 
     void tapPlayer(int player) { game.tapNode(level->getPlayer(player)); }
     void tapCat() { game.tapNode(level->getCat()); }

@@ -104,16 +104,6 @@ protected:
     // Advances to `t` seconds after the entry.
     void at(double t) { game.ticks(static_cast<int>(std::lround((t - now()) / kTick))); }
 
-    int played(const std::string& file) const {
-        int count = 0;
-        for (const AudioCall& call : game.audio().getHistory()) count += call.what == "playEffect" && call.file == file;
-        return count;
-    }
-    int calls(const std::string& what) const {
-        int count = 0;
-        for (const AudioCall& call : game.audio().getHistory()) count += call.what == what;
-        return count;
-    }
 
     SkeletonAnimation* mosquito(int j) const { return level->getMosquito(j); }
     SkeletonSprite* mark(int k) const { return level->getInjury(k); }
