@@ -52,6 +52,9 @@ public:
     static constexpr float kNetDelay = 1.5f;
     static constexpr float kLeaveDelay = 3.5f;
 
+    // Parked nodes wait here, far outside the canvas.
+    static constexpr engine::Vec2 kParked{10000, 10000};
+
     Phase5();
     static Phase5* create();
     static engine::Scene* scene();
@@ -105,6 +108,18 @@ protected:
     void endSoundLoops() override;
 
 private:
+    // Shared by the scene and its play.
+    static constexpr float kFlightBase = 200;        // mosquitoes fly at 200 + (random mod 301)
+    static constexpr unsigned kFlightSpread = 301;
+    static constexpr engine::Vec2 kTubeAway{1500, 350};
+    static constexpr const char* kTubePicture = "Phs5_Tube.png";
+    static constexpr const char* kHandPicture = "Phs5_Hand_Kill_Mosquito.png";
+    static constexpr int kRingBite = 5;   // its ring follows the trunk; the others' rings stay on their spot
+    static constexpr int kSleepingLoopTag = 0x5A55;
+    static float mirrored(float scaleX);
+    static engine::Vec2 closedCurtainLeft();
+    static engine::Vec2 closedCurtainRight();
+
     void buildOverlays();
     void buildRoom();
     void buildMosquitoes();
