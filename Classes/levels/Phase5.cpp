@@ -1,3 +1,6 @@
+// The elephant's room: the level's frame values, its scene and characters, the elephant's idle
+// and sad moods, the replay state and the leave. The play is in Phase5Play.cpp.
+
 #include "levels/Phase5.h"
 
 #include "engine/Actions.h"
@@ -14,14 +17,12 @@
 #include "kit/SkeletonSprite.h"
 #include "kit/SoundAction.h"
 
-// The elephant's room: the level's frame values, its scene and characters, the elephant's idle
-// and sad moods, the replay state and the leave. The play is in Phase5Play.cpp.
-
 using engine::Vec2;
 
 SettingPanal* setting_phase_5 = nullptr;
 
 namespace {
+
 constexpr LevelScene::Frame kFrame{
     .level = 5,
     .panelGlobal = &setting_phase_5,
@@ -62,7 +63,7 @@ const char* mosquitoAtlas(int j) {
     return j % 2 == 1 ? "Mosquito.atlas" : "Mosquito_2.atlas";
 }
 
-// Rows 7 and 10: each bite is a mark riding on a bone of the elephant, and a fixed spot on the
+// Row 7 and the bite spots: each bite is a mark riding on a bone of the elephant, and a fixed spot on the
 // canvas where the mosquitoes land and the ointment is rubbed.
 struct BitePlace {
     const char* picture;
@@ -100,11 +101,11 @@ constexpr float kPointerScale = 3.0f;
 constexpr float kPointerSmall = 2.7f;
 constexpr float kPointerDelay = 1.5f;
 
-
 // The elephant's idles, queued on both figures with its two idles after them.
 constexpr const char* kLooks[] = {"Down", "Left", "Up", "Right", "Down"};
 constexpr const char* kSadFaces[] = {"Sad", "Sad_EB"};
 constexpr const char* kIdleTail[] = {"Idle", "Idle_EB"};
+
 } // namespace
 
 Phase5::Phase5() : LevelScene(kFrame) {}

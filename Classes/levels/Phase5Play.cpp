@@ -1,3 +1,6 @@
+// The elephant's room at play: the mosquitoes' flight and bites, the swats, the ointment, the
+// net and the finale.
+
 #include "levels/Phase5.h"
 
 #include "engine/Actions.h"
@@ -15,9 +18,6 @@
 #include "kit/SkeletonSprite.h"
 #include "kit/SoundAction.h"
 #include "kit/TagChange.h"
-
-// The elephant's room at play: the mosquitoes' flight and bites, the swats, the ointment, the
-// net and the finale.
 
 using engine::Vec2;
 
