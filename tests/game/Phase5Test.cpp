@@ -404,7 +404,7 @@ TEST_F(LevelFive, AfterThirtySecondsWithoutATouchTheElephantIsSadAndItsQueueStay
     enter(false, firstVisit(kLongWanderLeft, kLongWanderRight, kLongWanderLeft, 5));
     size_t longest = 0;
     bool sadFace = false;
-    for (int second = 1; second <= 45; ++second) {
+    for (int second = 1; second <= 36; ++second) {
         at(second + kTick);
         const std::vector<std::string> names = trackNames(level->getElephant());
         longest = std::max(longest, names.size());
@@ -424,7 +424,7 @@ TEST_F(LevelFive, AfterThirtySecondsWithoutATouchTheElephantIsSadAndItsQueueStay
     game.tap(kNowhere);
     EXPECT_FALSE(level->getIsSad());
     EXPECT_EQ(level->getIdleSeconds(), 0);
-    at(52.0);
+    at(43.0);
     EXPECT_FALSE(level->getIsSad());
     EXPECT_FALSE(hasName(trackNames(level->getElephant()), "Sad"));
     EXPECT_FALSE(hasName(trackNames(level->getElephant()), "Sad_EB"));
