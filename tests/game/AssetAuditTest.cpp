@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "Level5Moment.h"
 #include "MenuTesting.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
 #include "levels/Phase1.h"
+#include "levels/Phase5.h"
 #include "levels/Phase_6.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
@@ -75,6 +77,16 @@ protected:
         game.tapNode(level->getPlayer(1));
     }
 
+    // Level 5's road: five mosquitoes swatted, the tube squeezed, every bite rubbed away, the net
+    // pulled shut and the sleeper tapped. The level then leaves by itself.
+    void playLevelFive() {
+        Phase5* level = runningLayer<Phase5>();
+        ASSERT_NE(level, nullptr);
+        level5::playToItsEnd(game, *level);
+        EXPECT_TRUE(level->getIsFinale());
+        game.tapNode(level->getElephant());
+    }
+
     // Level 6's road: the television, each small toy stopped and stored (each waits until it is
     // in sight), a train, and the teddy dragged onto the monkey. The level then leaves by itself.
     void playLevelSix() {
@@ -107,6 +119,8 @@ protected:
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
         if (level == 1) {
             playLevelOne();
+        } else if (level == 5) {
+            playLevelFive();
         } else if (level == 6) {
             playLevelSix();
         } else {
