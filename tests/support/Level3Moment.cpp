@@ -1,0 +1,73 @@
+#include "Level3Moment.h"
+
+#include "GameHarness.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"   // before Menu.h, which uses SpriteFrame undeclared
+#include "engine/Menu.h"
+#include "kit/Globals.h"
+#include "levels/phase_3_day.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kParked{10000, 10000};
+
+template <class T>
+T* waitFor(GameHarness& game, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / GameHarness::kTick) && !runningLayer<T>(); ++i) game.ticks(1);
+    return runningLayer<T>();
+}
+
+} // namespace
+
+Vec2 onScreen(const engine::Node* layer, Vec2 layerPoint) {
+    return layer->convertToWorldSpace(layerPoint);
+}
+
+void wipeEveryDrop(GameHarness& game, phase_3_day& room, double seconds) {
+    game.touchDown(centreOf(room.getTowel()));
+    for (int tick = 0; tick < static_cast<int>(seconds / GameHarness::kTick); ++tick) {
+        for (int drop = 1; drop <= phase_3_day::kDropCount; ++drop) {
+            if (room.getStep() != phase_3_day::Step::Towel) return;
+            const engine::Sprite* sprite = room.getDrop(drop);
+            if (sprite && sprite->getPosition() != kParked) game.touchMove(onScreen(&room, sprite->getPosition()));
+        }
+        game.ticks(1);
+    }
+}
+
+void healEveryMark(GameHarness& game, phase_3_day& room, double seconds) {
+    game.touchDown(centreOf(room.getLeaf()));
+    for (int tick = 0; tick < static_cast<int>(seconds / GameHarness::kTick); ++tick) {
+        for (int mark = 1; mark <= phase_3_day::kMarkCount; ++mark) {
+            if (room.getStep() != phase_3_day::Step::Leaf) return;
+            const engine::Sprite* sprite = room.getMark(mark);
+            if (sprite && sprite->getOpacity() == 255) game.touchMove(onScreen(&room, sprite->getPosition()));
+        }
+        game.ticks(1);
+    }
+}
+
+void playToLevel3BusiestMoment(GameHarness& game) {
+    game.startGame();
+    MainScreen* title = waitFor<MainScreen>(game, 1.0);
+    if (!title) return;
+    game.advance(3.6);
+    game.tapNode(title->getPlayItem());
+    LevelScreen* map = waitFor<LevelScreen>(game, 3.0);
+    if (!map) return;
+    game.advance(2.6);
+    level_three_check = 1;
+    game.tapNode(map->getHitArea(3));
+    phase_3_day* room = waitFor<phase_3_day>(game, 2.0);
+    if (!room) return;
+    game.advance(0.6);
+    wipeEveryDrop(game, *room);
+    game.advance(phase_3_day::kTowelEndLock + 0.1);
+    game.touchDown(centreOf(room->getLeaf()));
+    game.touchMove(onScreen(room, designScale().point(664, 600)));
+    game.advance(0.5);
+}
