@@ -86,6 +86,8 @@ protected:
     void TearDown() override { EXPECT_EQ(missingFiles(), ""); }
 
     Room* enter(bool finishedBefore = false) {
+        // As every way out of a room does; a test may enter a room twice.
+        game.audio().stopAllEffects();
         level_complted_3 = finishedBefore ? 1 : 0;
         engine::Scene* scene = Room::scene();
         room = dynamic_cast<Room*>(scene->getChildren().front());

@@ -10,7 +10,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "levels/phase_3_day.h"
-#include "menus/MainScreen.h"
 #include "menus/SettingPanal.h"
 
 using namespace engine;

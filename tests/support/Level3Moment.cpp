@@ -6,6 +6,7 @@
 #include "engine/Menu.h"
 #include "kit/Globals.h"
 #include "levels/phase_3_day.h"
+#include "levels/phase_3_night.h"
 #include "menus/LevelScreen.h"
 #include "menus/MainScreen.h"
 
@@ -51,20 +52,26 @@ void healEveryMark(GameHarness& game, phase_3_day& room, double seconds) {
     }
 }
 
-void playToLevel3BusiestMoment(GameHarness& game) {
+bool enterLevel3FromTheMap(GameHarness& game, int room) {
     game.startGame();
     MainScreen* title = waitFor<MainScreen>(game, 1.0);
-    if (!title) return;
-    game.advance(3.6);
+    if (!title) return false;
+    game.advance(3.6);   // the title's opening
     game.tapNode(title->getPlayItem());
     LevelScreen* map = waitFor<LevelScreen>(game, 3.0);
-    if (!map) return;
-    game.advance(2.6);
-    level_three_check = 1;
+    if (!map) return false;
+    game.advance(2.6);   // the map's opening steps
+    level_three_check = room;
     game.tapNode(map->getHitArea(3));
-    phase_3_day* room = waitFor<phase_3_day>(game, 2.0);
-    if (!room) return;
-    game.advance(0.6);
+    const bool entered = room == 1 ? waitFor<phase_3_day>(game, 2.0) != nullptr
+                                   : waitFor<phase_3_night>(game, 2.0) != nullptr;
+    game.advance(0.6);   // past the entering fade
+    return entered;
+}
+
+void playToLevel3BusiestMoment(GameHarness& game) {
+    if (!enterLevel3FromTheMap(game, 1)) return;
+    phase_3_day* room = runningLayer<phase_3_day>();
     wipeEveryDrop(game, *room);
     game.advance(phase_3_day::kTowelEndLock + 0.1);
     game.touchDown(centreOf(room->getLeaf()));

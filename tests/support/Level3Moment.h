@@ -19,6 +19,10 @@ engine::Vec2 onScreen(const engine::Node* layer, engine::Vec2 layerPoint);
 void wipeEveryDrop(GameHarness& game, phase_3_day& room, double seconds = 10);
 void healEveryMark(GameHarness& game, phase_3_day& room, double seconds = 10);
 
+// From a fresh harness: launch, the title, the map, and a tap on level 3's picture with
+// `room` chosen (1 hot, 2 cold); true once the room runs.
+bool enterLevel3FromTheMap(GameHarness& game, int room);
+
 // From a fresh harness: launch, the title, the map and the hot room, its drops wiped, and the
 // leaf held over the bed while all 19 marks run their loops and frames, the lamp swings and
 // the panel stands by: the most things moving and drawn in level 3.
