@@ -11,7 +11,10 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
+#include "Level3Moment.h"
 #include "levels/Phase1.h"
+#include "levels/phase_3_day.h"
+#include "levels/phase_3_night.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -74,6 +77,30 @@ protected:
         game.tapNode(level->getPlayer(1));
     }
 
+    // Level 3's room played to its end, then entered again in its finished state, where the
+    // sleeping hippo is tapped.
+    void playLevelThree() {
+        if (auto* hot = runningLayer<phase_3_day>()) {
+            playHotRoomToItsFinish(game, *hot);
+        } else if (auto* cold = runningLayer<phase_3_night>()) {
+            playColdRoomToItsFinish(game, *cold);
+        }
+        LevelScreen* map = waitForMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(level_complted_3, 1);
+        game.tapNode(map->getHitArea(3));
+        game.advance(3.0);
+        if (auto* hot = runningLayer<phase_3_day>()) game.tapNode(hot->getHippo());
+        if (auto* cold = runningLayer<phase_3_night>()) {
+            game.tapNode(cold->getHippo());
+            game.advance(2.0);
+            game.tapNode(cold->getWood());
+        }
+        game.advance(2.0);
+        game.backKey();
+        level_complted_3 = 0;
+    }
+
     LevelScreen* waitForMap() {
         for (int i = 0; i < 600 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
         game.advance(2.6); // the map takes touches after its opening steps
@@ -86,6 +113,8 @@ protected:
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
         if (level == 1) {
             playLevelOne();
+        } else if (level == 3) {
+            playLevelThree();
         } else {
             tapAcrossTheScreen();
         }

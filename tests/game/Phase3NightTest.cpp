@@ -305,19 +305,7 @@ TEST(ColdRoomRoad, PlayedFromTheMapItReturnsToTheMapWithSparkleThree) {
     FileUtils::getInstance()->clearMissingFiles();
     ASSERT_TRUE(enterLevel3FromTheMap(game, 2));
     phase_3_night* room = runningLayer<phase_3_night>();
-    auto untilInput = [&] {
-        for (int i = 0; i < 600 && !menus_testing::dispatchOn(); ++i) game.ticks(1);
-    };
-    game.tapNode(room->getWood());
-    untilInput();
-    game.tapNode(room->getBlanket());
-    for (const BodyPart& part : kBodyParts) {
-        for (int i = 0; i < 600 && (room->getBodyPartStep() != part.zone || !menus_testing::dispatchOn()); ++i) {
-            game.ticks(1);
-        }
-        const Rect zone = phase_3_night::zoneRect(part.zone);
-        game.tap(onScreen(room, {zone.getMidX(), zone.getMidY()}));
-    }
+    playColdRoomToItsFinish(game, *room);
     LevelScreen* map = waitFor<LevelScreen>(game, kHappy + 1.0 + 8.2 + 0.5 + 0.5);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(level_complted_3, 1);

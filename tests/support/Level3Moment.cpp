@@ -1,6 +1,8 @@
 #include "Level3Moment.h"
 
 #include "GameHarness.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"   // before Menu.h, which uses SpriteFrame undeclared
 #include "engine/Menu.h"
@@ -15,6 +17,10 @@ using engine::Vec2;
 namespace {
 
 constexpr Vec2 kParked{10000, 10000};
+
+bool inputOn() {
+    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
 
 template <class T>
 T* waitFor(GameHarness& game, double seconds) {
@@ -49,6 +55,27 @@ void healEveryMark(GameHarness& game, phase_3_day& room, double seconds) {
             if (sprite && sprite->getOpacity() == 255) game.touchMove(onScreen(&room, sprite->getPosition()));
         }
         game.ticks(1);
+    }
+}
+
+void playHotRoomToItsFinish(GameHarness& game, phase_3_day& room) {
+    wipeEveryDrop(game, room);
+    game.advance(phase_3_day::kTowelEndLock + 0.1);
+    healEveryMark(game, room);
+}
+
+void playColdRoomToItsFinish(GameHarness& game, phase_3_night& room) {
+    auto untilInput = [&game] {
+        for (int i = 0; i < 1200 && !inputOn(); ++i) game.ticks(1);
+    };
+    untilInput();
+    game.tapNode(room.getWood());
+    untilInput();
+    game.tapNode(room.getBlanket());
+    for (int part = 1; part <= phase_3_night::kBodyParts; ++part) {
+        for (int i = 0; i < 1200 && (room.getBodyPartStep() != part || !inputOn()); ++i) game.ticks(1);
+        const engine::Rect zone = phase_3_night::zoneRect(part);
+        game.tap(onScreen(&room, {zone.getMidX(), zone.getMidY()}));
     }
 }
 

@@ -4,6 +4,7 @@
 
 class GameHarness;
 class phase_3_day;
+class phase_3_night;
 
 namespace engine {
 class Node;
@@ -18,6 +19,12 @@ engine::Vec2 onScreen(const engine::Node* layer, engine::Vec2 layerPoint);
 // stays down when the step ends (input is then locked). Each gives up after `seconds`.
 void wipeEveryDrop(GameHarness& game, phase_3_day& room, double seconds = 10);
 void healEveryMark(GameHarness& game, phase_3_day& room, double seconds = 10);
+
+// Each room played from its entry to its finish, as a child would: the hot room's two drags;
+// the cold room's fire, blanket and five body parts, each once input is back. The room then
+// leaves by itself.
+void playHotRoomToItsFinish(GameHarness& game, phase_3_day& room);
+void playColdRoomToItsFinish(GameHarness& game, phase_3_night& room);
 
 // From a fresh harness: launch, the title, the map, and a tap on level 3's picture with
 // `room` chosen (1 hot, 2 cold); true once the room runs.
