@@ -1,8 +1,10 @@
 #include "levels/HippoFigure.h"
 
 #include "engine/Actions.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
 #include "kit/Globals.h"
 #include "kit/Helpers.h"
 #include "kit/SetAnimation.h"
@@ -48,4 +50,15 @@ float HippoFigure::length(const char* name) const {
 
 bool HippoFigure::contains(engine::Vec2 point) const {
     return body && body->getBoundingBox().containsPoint(point);
+}
+
+void hippo_room::fadeInSleep(engine::Sprite* popup, engine::ParticleSystemQuad* sleepZ) {
+    if (popup) {
+        popup->stopAllActions();
+        popup->runAction(engine::Sequence::create(engine::DelayTime::create(kPopupDelay), engine::Show::create(),
+                                                  engine::FadeIn::create(kPopupFade)));
+    }
+    if (!sleepZ) return;
+    sleepZ->resetSystem();
+    sleepZ->runAction(engine::Sequence::create(engine::DelayTime::create(kSleepZDelay), engine::Show::create()));
 }

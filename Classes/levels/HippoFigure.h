@@ -1,12 +1,19 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "kit/Globals.h"
+#include "levels/LevelScene.h"
 
 namespace engine {
 class Action;
 class Node;
+class ParticleSystemQuad;
 class SkeletonAnimation;
+class Sprite;
 }
+
+class ParticleSetup;
+class SettingPanal;
 
 // The hippo of both rooms of level 3: loaded once (no doubled copy), design-scaled by 1.1, with
 // the reactions both rooms give it. A reaction first stops the hippo's actions and clears its
@@ -59,4 +66,30 @@ inline constexpr const char* kHappySound = "Hippo_Happy.mp3";
 inline constexpr const char* kSleepWithBlanket = "Sleep_Wtih_Blanket";
 inline constexpr const char* kSleepWithBlanketTap = "Sleep_Wtih_Blanket_Tap";
 inline constexpr const char* kSleepSound = "Hippo_Sleep_Wtih_Blanket.mp3";
+inline constexpr float kPopupFade = 2.0f;
+
+// Level 3's frame values; the rooms differ in their globals and the layer's own touch switch.
+constexpr LevelScene::Frame frame(SettingPanal** panelGlobal, ParticleSetup** celebrationGlobal,
+                                  bool layerTouchSwitch) {
+    return {
+        .level = 3,
+        .panelGlobal = panelGlobal,
+        .panelShift = LevelScene::PanelShift::FiftyLeft,
+        .celebrationGlobal = celebrationGlobal,
+        .celebrationZOrder = 101,
+        .hintZOrder = LevelScene::kNoHint,
+        .edgeInset = 120,
+        .layerTouchSwitch = layerTouchSwitch,
+        .finishedFlag = [] { return level_complted_3 == 1; },
+        .finale = {.fireworksDelay = 0.5f,
+                   .popupFade = kPopupFade,
+                   .replayPopupFade = 0,
+                   .leave = LevelScene::FinishLeave::Navigate,
+                   .leaveFade = 0.5f},
+    };
+}
+
+// The hippo falls asleep: the pop-up background fades in after 0.5 s, the Zs rise and show
+// after 1.5 s.
+void fadeInSleep(engine::Sprite* popup, engine::ParticleSystemQuad* sleepZ);
 } // namespace hippo_room

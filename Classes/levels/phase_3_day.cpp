@@ -25,22 +25,7 @@ ParticleSetup* phase_3_parti = nullptr;
 
 namespace {
 
-constexpr LevelScene::Frame kFrame{
-    .level = 3,
-    .panelGlobal = &setting_phase_3_day,
-    .panelShift = LevelScene::PanelShift::FiftyLeft,
-    .celebrationGlobal = &phase_3_parti,
-    .celebrationZOrder = 101,
-    .hintZOrder = LevelScene::kNoHint,
-    .edgeInset = 120,
-    .layerTouchSwitch = true,
-    .finishedFlag = [] { return level_complted_3 == 1; },
-    .finale = {.fireworksDelay = 0.5f,
-               .popupFade = 2.0f,
-               .replayPopupFade = 0,
-               .leave = LevelScene::FinishLeave::Navigate,
-               .leaveFade = 0.5f},
-};
+constexpr LevelScene::Frame kFrame = frame(&setting_phase_3_day, &phase_3_parti, true);
 
 
 // The build list, in design points (the lamp's x is placed by hand: it keeps the edge inset).
@@ -147,10 +132,6 @@ constexpr const char* kSadRight3 = "Sad_Right_Step_3";
 constexpr const char* kSleepWithoutBlanket = "Sleep_Wtihout_Blanket";
 constexpr const char* kSleepWithoutBlanketTap = "Sleep_Wtihout_Blanket_Tap";
 
-Vec2 designPoint(Vec2 point) {
-    return designScale().point(point.x, point.y);
-}
-
 Vec2 markPlace(int i) {
     return i < phase_3_day::kDropCount ? kDropPlaces[i] : kMarkExtraPlaces[i - phase_3_day::kDropCount];
 }
@@ -171,7 +152,7 @@ engine::ActionInterval* pulse() {
 }
 
 void slideTo(engine::Sprite* tool, Vec2 designTo, float seconds) {
-    tool->runAction(engine::EaseBackInOut::create(engine::MoveTo::create(seconds, designPoint(designTo))));
+    tool->runAction(engine::EaseBackInOut::create(engine::MoveTo::create(seconds, designScale().point(designTo))));
 }
 
 bool inPlay(const engine::Sprite* spot, bool done) {
@@ -213,7 +194,7 @@ void phase_3_day::buildScene() {
 void phase_3_day::buildRoom() {
     const DesignScale design = designScale();
     const Vec2 full = designScaleVec();
-    backBgSprite = addPicture(this, "phase 03_back-bg.png", designPoint(kViewAt), full);
+    backBgSprite = addPicture(this, "phase 03_back-bg.png", designScale().point(kViewAt), full);
     backgroundSprite = addPicture(this, "phase 03_bg.png", Vec2(My_ScreenSize.width / 2, My_ScreenSize.height / 2),
                                   full);
     lightSprite = addPicture(this, "phase 03_light.png",
@@ -224,27 +205,27 @@ void phase_3_day::buildRoom() {
         lightSprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::RotateTo::create(kLampSwingTime, kLampSwing), engine::RotateTo::create(kLampSwingTime, 0))));
     }
-    popupBackground = addPicture(this, kPopup, designPoint(kPopupAt), full, kPopupZOrder);
+    popupBackground = addPicture(this, kPopup, designScale().point(kPopupAt), full, kPopupZOrder);
     if (popupBackground) {
         popupBackground->setVisible(false);
         popupBackground->setOpacity(0);
     }
-    bedShadowSprite = addPicture(this, kBedShadow, designPoint(kBedShadowAt), full);
-    backPartSprite = addPicture(this, kBackPart, designPoint(kBackPartAt), full);
-    pillowSprite = addPicture(this, kPillow, designPoint(kPillowAt), full);
+    bedShadowSprite = addPicture(this, kBedShadow, designScale().point(kBedShadowAt), full);
+    backPartSprite = addPicture(this, kBackPart, designScale().point(kBackPartAt), full);
+    pillowSprite = addPicture(this, kPillow, designScale().point(kPillowAt), full);
 }
 
 void phase_3_day::buildTools() {
     const Vec2 full = designScaleVec();
-    towelSprite = addPicture(this, "phase 03_towel.png", designPoint(kToolParkedAt), full, kToolZOrder);
-    leafSprite = addPicture(this, kLeafPicture, designPoint(kToolParkedAt), full, kToolZOrder);
-    shoesSprite1 = addPicture(this, "phase 03_shoes-1.png", designPoint(kShoes1At), full, kShoesZOrder);
-    shoesSprite2 = addPicture(this, "phase 03_shoes-2.png", designPoint(kShoes2At), full, kShoesZOrder);
+    towelSprite = addPicture(this, "phase 03_towel.png", designScale().point(kToolParkedAt), full, kToolZOrder);
+    leafSprite = addPicture(this, kLeafPicture, designScale().point(kToolParkedAt), full, kToolZOrder);
+    shoesSprite1 = addPicture(this, "phase 03_shoes-1.png", designScale().point(kShoes1At), full, kShoesZOrder);
+    shoesSprite2 = addPicture(this, "phase 03_shoes-2.png", designScale().point(kShoes2At), full, kShoesZOrder);
 }
 
 void phase_3_day::buildHippo() {
     hippo = HippoFigure::load(this, kHippoAt);
-    sleepParticle = addParticles(this, kSleepZ, designPoint(kSleepZAt), scaled(designScaleVec(), kSleepZScale),
+    sleepParticle = addParticles(this, kSleepZ, designScale().point(kSleepZAt), scaled(designScaleVec(), kSleepZScale),
                                  kSleepZOrder, false);
     if (sleepParticle) sleepParticle->setVisible(false);
 
@@ -486,7 +467,7 @@ void phase_3_day::endTowelStep() {
     }
     if (sweatDrops[0]) sweatDrops[0]->setOpacity(kStepOver);
 
-    if (phase_3_parti) phase_3_parti->ResetParticle(false, designPoint(kBurstAt), kBurstDelay);
+    if (phase_3_parti) phase_3_parti->ResetParticle(false, designScale().point(kBurstAt), kBurstDelay);
     relockInput(kTowelEndLock);
 
     hippo.play(kSadHand3, false);
@@ -511,7 +492,7 @@ void phase_3_day::endLeafStep() {
     if (panel) panel->showSettingPanal();
     if (itchMarks[0]) itchMarks[0]->setOpacity(kStepOver);
 
-    if (phase_3_parti) phase_3_parti->ResetParticle(false, designPoint(kBurstAt), kBurstDelay);
+    if (phase_3_parti) phase_3_parti->ResetParticle(false, designScale().point(kBurstAt), kBurstDelay);
     switchInputOff();
     // The sad idles still pending from the drags would wake the happy, then sleeping, hippo.
     cancelTimer(&phase_3_day::sad_animation);
@@ -531,17 +512,8 @@ void phase_3_day::sleeping_aniamtion(float) {
     level_complted_3 = 1;
     scheduleOnce(&phase_3_day::navigate, kLeaveDelay);
 
-    restartParticles(sleepParticle);
-    if (sleepParticle) {
-        sleepParticle->runAction(engine::Sequence::create(engine::DelayTime::create(kSleepZDelay), engine::Show::create()));
-    }
     hippo.play(kSleepWithBlanket, true);
-    if (popupBackground) {
-        popupBackground->stopAllActions();
-        popupBackground->runAction(engine::Sequence::create(engine::DelayTime::create(kPopupDelay),
-                                                            engine::Show::create(),
-                                                            engine::FadeIn::create(kFrame.finale.popupFade)));
-    }
+    fadeInSleep(popupBackground, sleepParticle);
     voiceStep = kGoodNight;
     rescheduleOnce(&phase_3_day::vocal_method, kGoodNightDelay);
 }

@@ -21,22 +21,7 @@ ParticleSetup* phase_3_night_parti = nullptr;
 
 namespace {
 
-constexpr LevelScene::Frame kFrame{
-    .level = 3,
-    .panelGlobal = &setting_phase_3_night,
-    .panelShift = LevelScene::PanelShift::FiftyLeft,
-    .celebrationGlobal = &phase_3_night_parti,
-    .celebrationZOrder = 101,
-    .hintZOrder = LevelScene::kNoHint,
-    .edgeInset = 120,
-    .layerTouchSwitch = false,
-    .finishedFlag = [] { return level_complted_3 == 1; },
-    .finale = {.fireworksDelay = 0.5f,
-               .popupFade = 2.0f,
-               .replayPopupFade = 0,
-               .leave = LevelScene::FinishLeave::Navigate,
-               .leaveFade = 0.5f},
-};
+constexpr LevelScene::Frame kFrame = frame(&setting_phase_3_night, &phase_3_night_parti, false);
 
 // The build table, in design points.
 constexpr Vec2 kWindowAt{926, 593};
@@ -131,10 +116,6 @@ constexpr Zone kZones[phase_3_night::kBodyParts] = {
     {{184, 195, 150, 100}, "Hand_Move_On_Blanket_Step_3"},  // hand on the blanket
 };
 
-Vec2 designPoint(Vec2 point) {
-    return designScale().point(point.x, point.y);
-}
-
 engine::ActionInterval* scaleAndBack(float seconds, Vec2 to) {
     const DesignScale design = designScale();
     return engine::Sequence::create(engine::ScaleTo::create(seconds, to.x, to.y),
@@ -169,18 +150,18 @@ void phase_3_night::buildScene() {
     buildBed();
     set_charcter();
     buildFireplace();
-    sleepParticle = addParticles(this, kSleepZ, designPoint(kSleepZAt), scaled(designScaleVec(), kSleepZScale),
+    sleepParticle = addParticles(this, kSleepZ, designScale().point(kSleepZAt), scaled(designScaleVec(), kSleepZScale),
                                  kSleepZOrder, false);
     if (sleepParticle) sleepParticle->setVisible(false);
 }
 
 void phase_3_night::buildWindowAndRoom() {
     const Vec2 full = designScaleVec();
-    backBgSprite = addPicture(this, "phase 03_night_back-bg.png", designPoint(kWindowAt), full);
-    snowParticle = addParticles(this, "New_Snow_Falling.plist", designPoint(kSnowAt), full, 0, true);
+    backBgSprite = addPicture(this, "phase 03_night_back-bg.png", designScale().point(kWindowAt), full);
+    snowParticle = addParticles(this, "New_Snow_Falling.plist", designScale().point(kSnowAt), full, 0, true);
     tapBurst = addParticles(this, "Tree_Touch.plist", kParkedAt, full, kBurstZOrder, true);
-    backgroundSprite = addPicture(this, "phase 03_night_bg.png", designPoint(kRoomAt), full);
-    popupBackground = addPicture(this, kPopup, designPoint(kPopupAt), full, kPopupZOrder);
+    backgroundSprite = addPicture(this, "phase 03_night_bg.png", designScale().point(kRoomAt), full);
+    popupBackground = addPicture(this, kPopup, designScale().point(kPopupAt), full, kPopupZOrder);
     if (popupBackground) {
         popupBackground->setVisible(false);
         popupBackground->setOpacity(0);
@@ -189,15 +170,15 @@ void phase_3_night::buildWindowAndRoom() {
 
 void phase_3_night::buildBed() {
     const Vec2 full = designScaleVec();
-    bedShadowSprite = addPicture(this, kBedShadow, designPoint(kBedShadowAt), full);
-    backPartSprite = addPicture(this, kBackPart, designPoint(kBackPartAt), full);
-    pillowSprite = addPicture(this, kPillow, designPoint(kPillowAt), full);
-    blanketSprite = addPicture(this, "phase 03_night_bencat.png", designPoint(kBlanketAt), full, kBlanketZOrder);
+    bedShadowSprite = addPicture(this, kBedShadow, designScale().point(kBedShadowAt), full);
+    backPartSprite = addPicture(this, kBackPart, designScale().point(kBackPartAt), full);
+    pillowSprite = addPicture(this, kPillow, designScale().point(kPillowAt), full);
+    blanketSprite = addPicture(this, "phase 03_night_bencat.png", designScale().point(kBlanketAt), full, kBlanketZOrder);
     if (blanketSprite) {
         blanketSprite->setAnchorPoint(kBlanketAnchor);
         blanketSprite->setOpacity(kBlanketOnBench);
     }
-    upPartSprite = addPicture(this, kUpPart, designPoint(kBackPartAt), full, kUpPartZOrder);
+    upPartSprite = addPicture(this, kUpPart, designScale().point(kBackPartAt), full, kUpPartZOrder);
 }
 
 void phase_3_night::set_charcter() {
@@ -224,7 +205,7 @@ void phase_3_night::set_charcter() {
 
 void phase_3_night::buildFireplace() {
     const Vec2 full = designScaleVec();
-    woodSprite = addPicture(this, "phase 03_night_wood.png", designPoint(kWoodAt), full, kWoodZOrder);
+    woodSprite = addPicture(this, "phase 03_night_wood.png", designScale().point(kWoodAt), full, kWoodZOrder);
     if (!woodSprite) return;
     woodSprite->setAnchorPoint(kWoodAnchor);
     woodSprite->setOpacity(255);
@@ -377,17 +358,7 @@ void phase_3_night::sleeping_aniamtion(float) {
     scheduleOnce(&phase_3_night::navigate, kLeaveDelay);
     playLoopedEffect(kSleepSound);
     hippo.play(kSleepWithBlanket, true);
-    if (popupBackground) {
-        popupBackground->stopAllActions();
-        popupBackground->runAction(engine::Sequence::create(engine::DelayTime::create(kPopupDelay),
-                                                            engine::Show::create(),
-                                                            engine::FadeIn::create(kFrame.finale.popupFade)));
-    }
-    restartParticles(sleepParticle);
-    if (sleepParticle) {
-        sleepParticle->runAction(
-            engine::Sequence::create(engine::DelayTime::create(kSleepZDelay), engine::Show::create()));
-    }
+    fadeInSleep(popupBackground, sleepParticle);
 }
 
 void phase_3_night::navigate(float) {

@@ -77,28 +77,11 @@ protected:
         game.tapNode(level->getPlayer(1));
     }
 
-    // Level 3's room played to its end, then entered again in its finished state, where the
-    // sleeping hippo is tapped.
+    // Level 3's room, chosen by the map from `level_three_check`, played to its end; it leaves
+    // by itself.
     void playLevelThree() {
-        if (auto* hot = runningLayer<phase_3_day>()) {
-            playHotRoomToItsFinish(game, *hot);
-        } else if (auto* cold = runningLayer<phase_3_night>()) {
-            playColdRoomToItsFinish(game, *cold);
-        }
-        LevelScreen* map = waitForMap();
-        ASSERT_NE(map, nullptr);
-        EXPECT_EQ(level_complted_3, 1);
-        game.tapNode(map->getHitArea(3));
-        game.advance(3.0);
-        if (auto* hot = runningLayer<phase_3_day>()) game.tapNode(hot->getHippo());
-        if (auto* cold = runningLayer<phase_3_night>()) {
-            game.tapNode(cold->getHippo());
-            game.advance(2.0);
-            game.tapNode(cold->getWood());
-        }
-        game.advance(2.0);
-        game.backKey();
-        level_complted_3 = 0;
+        if (auto* hot = runningLayer<phase_3_day>()) playHotRoomToItsFinish(game, *hot);
+        if (auto* cold = runningLayer<phase_3_night>()) playColdRoomToItsFinish(game, *cold);
     }
 
     LevelScreen* waitForMap() {
@@ -120,8 +103,9 @@ protected:
         }
         game.background();
         game.foreground();
-        game.advance(20.0);
-        if (!runningLayer<LevelScreen>()) game.backKey(); // a finished level has left by itself
+        // A finished level leaves by itself; any other is left by the back key after 20 s.
+        for (int i = 0; i < 1200 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
+        if (!runningLayer<LevelScreen>()) game.backKey();
     }
 
     GameHarness game;

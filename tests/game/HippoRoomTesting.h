@@ -22,6 +22,7 @@
 #include "kit/Globals.h"
 #include "kit/TransitionRoundFade.h"
 #include "levels/LevelScene.h"
+#include "engine/ParticleSystem.h"
 #include "menus/LevelScreen.h"
 
 namespace hippo_testing {
@@ -62,6 +63,18 @@ inline float slotAlpha(const engine::SkeletonAnimation* skeleton, const char* sl
 
 inline float lengthOf(engine::SkeletonAnimation* skeleton, const char* name) {
     return LevelScene::animationsLength(skeleton, {name});
+}
+
+// A finished room leaves by itself within `seconds`: the map then shows level 3's sparkle, and
+// the room found every file it asked for.
+inline void expectBackOnTheMapWithSparkleThree(GameHarness& game, double seconds) {
+    LevelScreen* map = waitFor<LevelScreen>(game, seconds);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(level_complted_3, 1);
+    game.advance(0.6);
+    EXPECT_TRUE(map->getSparkle(3)->isVisible());
+    EXPECT_TRUE(map->getSparkle(3)->isActive());
+    EXPECT_EQ(missingFiles(), "");
 }
 
 // A room of level 3 entered through a 0.5 s round fade from an empty stage.

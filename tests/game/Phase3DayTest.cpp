@@ -385,13 +385,7 @@ TEST(HotRoomRoad, PlayedFromTheMapItReturnsToTheMapWithSparkleThree) {
     healEveryMark(game, *room);
     EXPECT_EQ(level_complted_3, 0);
 
-    LevelScreen* map = waitFor<LevelScreen>(game, 1.7 + 4.2 + 0.5 + 0.5);
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(level_complted_3, 1);
-    game.advance(0.6);
-    EXPECT_TRUE(map->getSparkle(3)->isVisible());
-    EXPECT_TRUE(map->getSparkle(3)->isActive());
-    EXPECT_EQ(missingFiles(), "");
+    expectBackOnTheMapWithSparkleThree(game, 1.7 + 4.2 + 0.5 + 0.5);
 }
 
 } // namespace

@@ -306,13 +306,7 @@ TEST(ColdRoomRoad, PlayedFromTheMapItReturnsToTheMapWithSparkleThree) {
     ASSERT_TRUE(enterLevel3FromTheMap(game, 2));
     phase_3_night* room = runningLayer<phase_3_night>();
     playColdRoomToItsFinish(game, *room);
-    LevelScreen* map = waitFor<LevelScreen>(game, kHappy + 1.0 + 8.2 + 0.5 + 0.5);
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(level_complted_3, 1);
-    game.advance(0.6);
-    EXPECT_TRUE(map->getSparkle(3)->isVisible());
-    EXPECT_TRUE(map->getSparkle(3)->isActive());
-    EXPECT_EQ(missingFiles(), "");
+    expectBackOnTheMapWithSparkleThree(game, kHappy + 1.0 + 8.2 + 0.5 + 0.5);
 }
 
 } // namespace
