@@ -2,7 +2,6 @@
 
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
-#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
@@ -26,7 +25,6 @@ ParticleSetup* phase_3_parti = nullptr;
 namespace {
 
 constexpr LevelScene::Frame kFrame = frame(&setting_phase_3_day, &phase_3_parti, true);
-
 
 // The build list, in design points (the lamp's x is placed by hand: it keeps the edge inset).
 constexpr Vec2 kViewAt{853, 583};

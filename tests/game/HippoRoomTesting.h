@@ -65,6 +65,12 @@ inline float lengthOf(engine::SkeletonAnimation* skeleton, const char* name) {
     return LevelScene::animationsLength(skeleton, {name});
 }
 
+// These tests read the game's state, not its pixels: their ticks go undrawn, which keeps the
+// rooms' long timelines quick. The asset audit and the road draw both rooms.
+inline void skipDrawing() {
+    engine::Director::getInstance()->setRenderer(nullptr);
+}
+
 // A finished room leaves by itself within `seconds`: the map then shows level 3's sparkle, and
 // the room found every file it asked for.
 inline void expectBackOnTheMapWithSparkleThree(GameHarness& game, double seconds) {
@@ -90,6 +96,7 @@ protected:
 
     void SetUp() override {
         menus_testing::resetSharedState();
+        skipDrawing();
         game.startGame();
         game.advance(0.3);
         engine::Director::getInstance()->replaceScene(engine::Scene::create());

@@ -375,6 +375,7 @@ TEST_F(HotRoom, OneBackPressDeliveredTwiceLeavesOnce) {
 TEST(HotRoomRoad, PlayedFromTheMapItReturnsToTheMapWithSparkleThree) {
     menus_testing::resetSharedState();
     GameHarness game;
+    skipDrawing();
     FileUtils::getInstance()->clearMissingFiles();
     playToLevel3BusiestMoment(game);
     phase_3_day* room = runningLayer<phase_3_day>();

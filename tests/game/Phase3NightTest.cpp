@@ -302,6 +302,7 @@ TEST_F(ColdRoom, TheHintHandStaysHiddenOnceItsPartIsAnswered) {
 TEST(ColdRoomRoad, PlayedFromTheMapItReturnsToTheMapWithSparkleThree) {
     menus_testing::resetSharedState();
     GameHarness game;
+    skipDrawing();
     FileUtils::getInstance()->clearMissingFiles();
     ASSERT_TRUE(enterLevel3FromTheMap(game, 2));
     phase_3_night* room = runningLayer<phase_3_night>();
