@@ -77,11 +77,20 @@ protected:
         game.tapNode(level->getPlayer(1));
     }
 
-    // Level 3's room, chosen by the map from `level_three_check`, played to its end; it leaves
-    // by itself.
+    // Level 3's room, chosen by the map from `level_three_check`: played to its end, after which
+    // it leaves by itself; or, entered finished, its sleeping hippo and its fire tapped.
     void playLevelThree() {
-        if (auto* hot = runningLayer<phase_3_day>()) playHotRoomToItsFinish(game, *hot);
-        if (auto* cold = runningLayer<phase_3_night>()) playColdRoomToItsFinish(game, *cold);
+        auto* hot = runningLayer<phase_3_day>();
+        auto* cold = runningLayer<phase_3_night>();
+        if (level_complted_3 == 1) {
+            if (hot) game.tapNode(hot->getHippo());
+            if (cold) game.tapNode(cold->getWood());
+            if (cold) game.tapNode(cold->getHippo());
+            game.advance(1.5);
+            return;
+        }
+        if (hot) playHotRoomToItsFinish(game, *hot);
+        if (cold) playColdRoomToItsFinish(game, *cold);
     }
 
     LevelScreen* waitForMap() {
@@ -103,9 +112,8 @@ protected:
         }
         game.background();
         game.foreground();
-        // A finished level leaves by itself; any other is left by the back key after 20 s.
-        for (int i = 0; i < 1200 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
-        if (!runningLayer<LevelScreen>()) game.backKey();
+        game.advance(20.0);
+        if (!runningLayer<LevelScreen>()) game.backKey(); // a finished level has left by itself
     }
 
     GameHarness game;
@@ -141,6 +149,29 @@ TEST_F(AssetAuditTest, EveryScreenFindsEveryFileItAsksFor) {
     panel->Sound_effect(nullptr);
     game.advance(1.0);
 
+    EXPECT_EQ(missingFiles(), "");
+}
+
+// Both rooms of level 3, each played to its end and then entered again finished.
+TEST_F(AssetAuditTest, LevelThreesRoomsFindEveryFileInPlayAndWhenFinished) {
+    for (int i = 0; i < 600 && !runningLayer<MainScreen>(); ++i) game.ticks(1);
+    MainScreen* title = runningLayer<MainScreen>();
+    ASSERT_NE(title, nullptr);
+    game.advance(3.6);
+    game.tapNode(title->getPlayItem());
+
+    for (int room : {1, 2}) {
+        level_complted_3 = 0;
+        level_three_check = room;
+        for (const char* visit : {"played", "finished"}) {
+            SCOPED_TRACE("room " + std::to_string(room) + " " + visit);
+            LevelScreen* map = waitForMap();
+            ASSERT_NE(map, nullptr);
+            playLevel(map, 3);
+            EXPECT_EQ(level_complted_3, 1);
+        }
+    }
+    EXPECT_NE(waitForMap(), nullptr);
     EXPECT_EQ(missingFiles(), "");
 }
 
