@@ -60,6 +60,7 @@ struct DesignScale {
     float sy = 1;
     float mean() const { return (sx + sy) / 2; }
     engine::Vec2 point(float x, float y) const { return {x * sx, y * sy}; }
+    engine::Vec2 point(engine::Vec2 p) const { return point(p.x, p.y); }
 };
 
 DesignScale designScale();

@@ -175,6 +175,10 @@ void LevelScene::lockInput(float seconds) {
     scheduleUnlock(seconds);
 }
 
+void LevelScene::switchInputOff() {
+    dispatcher()->setEnabled(false);
+}
+
 bool LevelScene::claimLeave() {
     // The back key arrives twice from 2.0 s on, and the panel's menu button may already have
     // asked for the map: only the first request may build a scene.

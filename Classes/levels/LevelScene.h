@@ -125,9 +125,22 @@ protected:
     // Input lock: event dispatch off and the unlock scheduled for the lock's length.
     void lockInput(float seconds);
     void scheduleUnlock(float seconds);
-    // A lock that lasts its whole length even when an earlier unlock is still pending: that
-    // unlock is cancelled first (scheduling it again would keep its earlier time).
+    // The same lock, but an unlock already pending is cancelled first, so input returns after
+    // exactly `seconds` (a pending timer scheduled again would keep its old time).
     void relockInput(float seconds);
+    // Event dispatch off with no unlock of its own: a later step of the level unlocks, or the
+    // level leaves and the next scene's entering transition switches input back on.
+    static void switchInputOff();
+    // A one-shot timer run once after `delay` from now, whether or not it was pending.
+    template <class T>
+    void rescheduleOnce(void (T::*timer)(float), float delay) {
+        if (isScheduled(timer)) unschedule(timer);
+        scheduleOnce(timer, delay);
+    }
+    template <class T>
+    void cancelTimer(void (T::*timer)(float)) {
+        if (isScheduled(timer)) unschedule(timer);
+    }
     // Ends every timer of the layer, as a step that is not a leave does, but arms a pending
     // unlock again for the time it had left, so input always comes back.
     void stopTimersKeepingUnlock();

@@ -330,7 +330,19 @@ void SettingPanal::setParentKeypad(bool on) {
     if (level && level->isLayer()) static_cast<engine::Layer*>(level)->setKeypadEnabled(on);
 }
 
-void SettingPanal::Menu(engine::Ref*) {
+// Brought back by showSettingPanal, the gear lies under the corner button, and larger: a tap
+// there is meant for the gear, which opens its column.
+bool SettingPanal::gearUnderMenuButton() const {
+    const engine::MenuItemImage* gear = settingButton.item;
+    if (!gear || !gear->isVisible() || gear->getScaleX() == 0) return false;
+    return settingButton.menu->getPosition() == menuButton.menu->getPosition();
+}
+
+void SettingPanal::Menu(engine::Ref* sender) {
+    if (gearUnderMenuButton()) {
+        Setting(sender);
+        return;
+    }
     if (leaving()) return;
     leaving_ = true;
     engine::AudioEngine::getInstance()->stopAllEffects();

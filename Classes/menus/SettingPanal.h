@@ -87,6 +87,7 @@ private:
     void setParentKeypad(bool on);
     void step(Button& button, int by, bool ignorePulse);
     bool leaving() const;
+    bool gearUnderMenuButton() const;
     void capture();
 
     engine::Vec2 touchLocation;

@@ -12,7 +12,10 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
+#include "Level3Moment.h"
 #include "levels/Phase1.h"
+#include "levels/phase_3_day.h"
+#include "levels/phase_3_night.h"
 #include "levels/Phase5.h"
 #include "levels/Phase_6.h"
 #include "menus/LevelScreen.h"
@@ -77,6 +80,22 @@ protected:
         game.tapNode(level->getPlayer(1));
     }
 
+    // Level 3's room, chosen by the map from `level_three_check`: played to its end, after which
+    // it leaves by itself; or, entered finished, its sleeping hippo and its fire tapped.
+    void playLevelThree() {
+        auto* hot = runningLayer<phase_3_day>();
+        auto* cold = runningLayer<phase_3_night>();
+        if (level_complted_3 == 1) {
+            if (hot) game.tapNode(hot->getHippo());
+            if (cold) game.tapNode(cold->getWood());
+            if (cold) game.tapNode(cold->getHippo());
+            game.advance(1.5);
+            return;
+        }
+        if (hot) playHotRoomToItsFinish(game, *hot);
+        if (cold) playColdRoomToItsFinish(game, *cold);
+    }
+
     // Level 5's road: five mosquitoes swatted, the tube squeezed, every bite rubbed away, the net
     // pulled shut and the sleeper tapped. The level then leaves by itself.
     void playLevelFive() {
@@ -119,6 +138,8 @@ protected:
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
         if (level == 1) {
             playLevelOne();
+        } else if (level == 3) {
+            playLevelThree();
         } else if (level == 5) {
             playLevelFive();
         } else if (level == 6) {
@@ -165,6 +186,29 @@ TEST_F(AssetAuditTest, EveryScreenFindsEveryFileItAsksFor) {
     panel->Sound_effect(nullptr);
     game.advance(1.0);
 
+    EXPECT_EQ(missingFiles(), "");
+}
+
+// Both rooms of level 3, each played to its end and then entered again finished.
+TEST_F(AssetAuditTest, LevelThreesRoomsFindEveryFileInPlayAndWhenFinished) {
+    for (int i = 0; i < 600 && !runningLayer<MainScreen>(); ++i) game.ticks(1);
+    MainScreen* title = runningLayer<MainScreen>();
+    ASSERT_NE(title, nullptr);
+    game.advance(3.6);
+    game.tapNode(title->getPlayItem());
+
+    for (int room : {1, 2}) {
+        level_complted_3 = 0;
+        level_three_check = room;
+        for (const char* visit : {"played", "finished"}) {
+            SCOPED_TRACE("room " + std::to_string(room) + " " + visit);
+            LevelScreen* map = waitForMap();
+            ASSERT_NE(map, nullptr);
+            playLevel(map, 3);
+            EXPECT_EQ(level_complted_3, 1);
+        }
+    }
+    EXPECT_NE(waitForMap(), nullptr);
     EXPECT_EQ(missingFiles(), "");
 }
 

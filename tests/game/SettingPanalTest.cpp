@@ -13,6 +13,9 @@
 #include "engine/Sprite.h"
 #include "engine/Menu.h"
 #include "engine/Texture.h"
+#include "engine/Transition.h"
+#include "levels/phase_3_day.h"
+#include "levels/phase_3_night.h"
 #include "levels/Phase_6.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
@@ -265,7 +268,7 @@ TEST_F(PanelTest, NextAndPreviousStepTheLevelAndStopTheOldOne) {
     panel->Next(nullptr);
     EXPECT_EQ(which_level, 3);
     game.advance(0.6);
-    EXPECT_EQ(changes.count(), findLevelScene(3, level_three_check) ? 1 : 0);
+    EXPECT_EQ(changes.count(), 1);
 
     level = enterLevel(4);
     panel = level->panel;
@@ -280,6 +283,57 @@ TEST_F(PanelTest, NextAndPreviousStepTheLevelAndStopTheOldOne) {
     EXPECT_TRUE(level->isKeypadEnabled());
     game.advance(0.6);
     EXPECT_EQ(none.count(), 0);
+}
+
+// Level 3's room is the one `level_three_check` names, whichever button steps onto it.
+TEST_F(PanelTest, NextAndPreviousOpenLevelThreesRoomByItsCheck) {
+    struct Case {
+        int from;
+        int room;
+        bool hot;
+    };
+    for (const Case c : {Case{2, 1, true}, Case{2, 2, false}, Case{4, 1, true}, Case{4, 2, false}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " room " + std::to_string(c.room));
+        level_three_check = c.room;
+        SettingPanal* panel = enterLevel(c.from)->panel;
+        c.from == 2 ? panel->Next(nullptr) : panel->Pre(nullptr);
+        game.ticks(1);
+        auto* fade = dynamic_cast<TransitionScene*>(game.runningScene());
+        ASSERT_NE(fade, nullptr);
+        Node* opened = fade->getInScene()->getChildren().front();
+        EXPECT_EQ(dynamic_cast<phase_3_day*>(opened) != nullptr, c.hot);
+        EXPECT_EQ(dynamic_cast<phase_3_night*>(opened) != nullptr, !c.hot);
+        game.advance(0.6);
+        EXPECT_EQ(runningLayer<LevelScene>(), opened);
+    }
+}
+
+// Brought back, the gear lies under the corner button: a tap there opens the gear's column
+// instead of leaving, and closing the column shrinks the corner button to nothing.
+TEST_F(PanelTest, TheGearUnderTheCornerButtonTakesTheTapThere) {
+    FixtureLevel* level = enterLevel(3);
+    SettingPanal* panel = level->panel;
+    panel->showSettingPanal();
+    SceneChanges changes;
+    const Vec2 corner = centreOfItem(panel->getMenuButton());
+    ASSERT_TRUE(panel->getSettingButton().item->rect().containsPoint(corner));
+
+    game.tap(corner);
+    EXPECT_EQ(panel->getSettingState(), 2);
+    game.advance(1.1);
+    for (const SettingPanal::Button* button :
+         {&panel->getMenuButton(), &panel->getMusicButton(), &panel->getEffectsButton(), &panel->getShareButton()}) {
+        EXPECT_TRUE(onScreen(*button));
+    }
+    game.tap(corner);
+    EXPECT_EQ(panel->getSettingState(), 1);
+    game.advance(1.1);
+    EXPECT_EQ(panel->getMenuButton().item->getScaleX(), 0);
+    EXPECT_TRUE(onScreen(panel->getSettingButton()));
+    game.tap(corner);
+    EXPECT_EQ(panel->getSettingState(), 2);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_TRUE(level->isKeypadEnabled());
 }
 
 TEST_F(PanelTest, NextFromLevelFiveOpensTheToysLevel) {

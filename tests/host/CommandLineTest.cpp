@@ -78,6 +78,8 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
 
 namespace {
 
+// The bundled road plays from launch through the title, the map, level 1 and level 3, headless,
+// and leaves its screenshots where the script names them.
 // The bundled road plays from launch through the title, the map and the levels, headless, and
 // leaves its screenshots where the script names them.
 TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
@@ -95,6 +97,13 @@ TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     ASSERT_NE(mapShot, std::string::npos) << run.output;
     EXPECT_LT(run.output.find("scene: LevelScreen", levelOne), mapShot) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-1.png"))) << run.output;
+    // Level 3's hot room (the title's visit chose it) played to its end: back on the map by itself.
+    const size_t levelThree = run.output.find("scene: phase_3_day");
+    const size_t mapShotThree = run.output.find("shot: shots/level-map-after-level-3.png");
+    ASSERT_NE(levelThree, std::string::npos) << run.output;
+    ASSERT_NE(mapShotThree, std::string::npos) << run.output;
+    EXPECT_LT(run.output.find("scene: LevelScreen", levelThree), mapShotThree) << run.output;
+    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-3.png"))) << run.output;
     // Level 5 too: the hunt, the ointment and the net, and back to the map by itself.
     const size_t levelFive = run.output.find("scene: Phase5", mapShot);
     const size_t mapShotFive = run.output.find("shot: shots/level-map-after-level-5.png");
