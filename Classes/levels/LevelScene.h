@@ -118,6 +118,13 @@ protected:
     // through the whole fade, so they are ended as it starts, lest they go on over the map.
     virtual void endSoundLoops() {}
 
+    // Cancels one of the level's timers when it is pending; finding none pending is the usual
+    // case, not a fault worth a log line.
+    template <class T>
+    void cancelPending(void (T::*selector)(float)) {
+        if (isScheduled(selector)) unschedule(selector);
+    }
+
     // Input lock: event dispatch off and the unlock scheduled for the lock's length.
     void lockInput(float seconds);
     void scheduleUnlock(float seconds);

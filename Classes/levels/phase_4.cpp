@@ -322,7 +322,7 @@ void phase_4::happy_aniamtion(float) {
     duck->stopAllActions();
     duck->clearTracks();
     duck->setAnimation(kTrack, "Happy", false);
-    unschedule(&phase_4::normal_animation);
+    cancelPending(&phase_4::normal_animation);
     scheduleOnce(&phase_4::normal_animation, GetAnimationDuration(duck, "Happy"));
 }
 
@@ -332,7 +332,7 @@ void phase_4::tapDuck() {
     duck->clearTracks();
     reactThenLoop(duck, kSleepTap, kDuckAsleep);
     const float length = GetAnimationDuration(duck, kSleepTap);
-    unschedule(&LevelScene::setTouchOn);
+    cancelPending(&LevelScene::setTouchOn);
     lockInput(length);
 }
 
@@ -411,7 +411,7 @@ void phase_4::lightUp(int i) {
     engine::log(engine::LogPriority::Debug, kLogTag, "tool_count[%d]==%d", i, firefly.state);
 
     const FirstTap& tap = kFirstTaps[engine::random32() & 3];
-    unschedule(&phase_4::bee_rendom_animation);
+    cancelPending(&phase_4::bee_rendom_animation);
     schedule(&phase_4::bee_rendom_animation, kIdleTurnInterval, engine::kRepeatForever, tap.idleTurnDelay);
     firefly.body->clearTracks();
     firefly.body->runAction(setAnimation(firefly.body, tap.animation, false));
@@ -450,7 +450,7 @@ void phase_4::sendToBed(int i) {
     restartParticles(firefly.sleepZs);
     if (firefly.sleepZs) firefly.sleepZs->runAction(engine::Sequence::create(delay(kSettleDelay), engine::Show::create()));
     scheduleOnce(&phase_4::bee_sleeping, kSettleDelay);
-    unschedule(&phase_4::check_opecity);
+    cancelPending(&phase_4::check_opecity);
     scheduleOnce(&phase_4::check_opecity, kSettleDelay);
 }
 
@@ -487,7 +487,7 @@ void phase_4::sayPraise() {
 
 void phase_4::sayAfter(int step, float seconds) {
     voiceStep = step;
-    unschedule(&phase_4::vocal_main_sound);
+    cancelPending(&phase_4::vocal_main_sound);
     scheduleOnce(&phase_4::vocal_main_sound, seconds);
 }
 
@@ -523,8 +523,8 @@ void phase_4::startFinish() {
             engine::Sequence::create(delay(kPopupDelay), engine::Show::create(), engine::FadeIn::create(kPopupFade)));
     }
 
-    unschedule(&phase_4::idel_aniamtion);
-    unschedule(&phase_4::normal_animation);
+    cancelPending(&phase_4::idel_aniamtion);
+    cancelPending(&phase_4::normal_animation);
     if (duck) {
         duck->stopAllActions();
         duck->clearTracks();
@@ -541,7 +541,7 @@ void phase_4::startFinish() {
             engine::Sequence::create(delay(kSleepZDelay), delay(2 * fallingAsleep), engine::Show::create()));
     }
 
-    unschedule(&phase_4::update_main);
+    cancelPending(&phase_4::update_main);
 }
 
 void phase_4::navigate(float) {

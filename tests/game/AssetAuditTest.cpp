@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "Level4Moment.h"
 #include "MenuTesting.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
 #include "levels/Phase1.h"
+#include "levels/phase_4.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -74,6 +76,22 @@ protected:
         game.tapNode(level->getPlayer(1));
     }
 
+    // Level 4's road: the duck tapped while awake, every firefly lit and put to bed, then the
+    // duck and a sleeper tapped during the finish. The level then leaves by itself.
+    void playLevelFour() {
+        phase_4* level = runningLayer<phase_4>();
+        ASSERT_NE(level, nullptr);
+        game.tapNode(level->getDuck());
+        for (int i = 1; i <= phase_4::kFireflyCount; ++i) {
+            ASSERT_TRUE(tapFireflyTo(game, *level, i, phase_4::kInBed)) << "firefly " << i;
+        }
+        game.advance(2.0);
+        EXPECT_EQ(level_complted_4, 1);
+        game.tapNode(level->getDuck());
+        game.advance(2.0);
+        game.tapNode(level->getFirefly(1));
+    }
+
     LevelScreen* waitForMap() {
         for (int i = 0; i < 600 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
         game.advance(2.6); // the map takes touches after its opening steps
@@ -86,6 +104,8 @@ protected:
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
         if (level == 1) {
             playLevelOne();
+        } else if (level == 4) {
+            playLevelFour();
         } else {
             tapAcrossTheScreen();
         }

@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/Menu.h"
 #include "engine/Texture.h"
+#include "levels/phase_4.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -279,6 +280,25 @@ TEST_F(PanelTest, NextAndPreviousStepTheLevelAndStopTheOldOne) {
     EXPECT_TRUE(level->isKeypadEnabled());
     game.advance(0.6);
     EXPECT_EQ(none.count(), 0);
+}
+
+TEST_F(PanelTest, NextFromLevelThreeAndPreviousFromLevelFiveOpenTheDuckAndTheFireflies) {
+    struct Case {
+        int from;
+        bool next;
+    };
+    for (const Case& c : {Case{3, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.from);
+        SettingPanal* panel = enterLevel(c.from)->panel;
+        if (c.next) {
+            panel->Next(nullptr);
+        } else {
+            panel->Pre(nullptr);
+        }
+        EXPECT_EQ(which_level, 4);
+        game.advance(0.6);
+        EXPECT_NE(runningLayer<phase_4>(), nullptr);
+    }
 }
 
 TEST_F(PanelTest, TheMenuButtonLeavesForTheMapOnce) {

@@ -357,6 +357,8 @@ TEST_F(LevelFour, EachTapMovesAFireflyOnByOneState) {
     EXPECT_EQ(trackZero(firefly(1)), "Sleep (loop)");
     game.tapNode(firefly(2));
     EXPECT_EQ(played("Fairy Fly_Tap.mp3"), 6);
+    // Cancelling a voice, a settling or an unlock that is not pending is the usual case.
+    EXPECT_FALSE(game.log().contains("not scheduled"));
 }
 
 TEST_F(LevelFour, OneTouchOnOverlappingFirefliesMovesEachOn) {
