@@ -67,6 +67,8 @@ constexpr Vec2 kLightPoint{20, 300};      // the bone sprite's own units
 constexpr float kLightScale = 5.0f;
 constexpr float kLitGlowAlpha = 0.5f;
 constexpr const char* kLightFile = "light_%d.plist";
+// How the desktop host's scripts find the fireflies, which fly where chance takes them.
+constexpr const char* kFireflyName = "firefly_%d";
 
 // Wander: each move lasts 3.5 to 5.5 s and ends inside this box of design points.
 constexpr float kMoveSeconds = 3.5f;
@@ -212,6 +214,7 @@ void phase_4::buildFirefly(int i) {
     firefly.body = engine::SkeletonAnimation::createWithFile("Fair_fly_big.json", "Fair_fly_big.atlas", 1.0f);
     if (!firefly.body) return;
     engine::SkeletonAnimation* body = firefly.body;
+    body->setName(getFormatedString(kFireflyName, i));
     body->setScale(kFireflyScale * designScale().sx, kFireflyScale * designScale().sy);
     addChild(body, kCharacterZOrder);
     body->setAnimation(kTrack, kAwakeIdle, true);
