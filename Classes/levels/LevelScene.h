@@ -34,6 +34,7 @@ public:
     struct Finale {
         float fireworksDelay = 0;      // passed to the celebration layer's fireworks
         float popupFade = 0;           // the pop-up background fading in at the finish
+        float popupDelay = 0;          // ... after waiting hidden this long, when it is not 0
         float replayPopupFade = 0;     // ... and in the replay state
         FinishLeave leave = FinishLeave::BackKeySteps;
         float leaveFade = 1.5f;

@@ -35,6 +35,7 @@ constexpr LevelScene::Frame kFrame{
     .finishedFlag = [] { return level_complted_4 == 1; },
     .finale = {.fireworksDelay = 5.5f,
                .popupFade = phase_4::kPopupFade,
+               .popupDelay = phase_4::kPopupDelay,
                .replayPopupFade = 0,
                .leave = LevelScene::FinishLeave::Navigate,
                .leaveFade = 0.5f},
@@ -520,11 +521,8 @@ void phase_4::startFinish() {
     scheduleOnce(&phase_4::navigate, kLeaveDelay);
     sayAfter(kGoodNightVoice, kGoodNightDelay);
 
-    if (popupBackground) {
-        popupBackground->stopAllActions();
-        popupBackground->runAction(
-            engine::Sequence::create(delay(kPopupDelay), engine::Show::create(), engine::FadeIn::create(kPopupFade)));
-    }
+    if (popupBackground) popupBackground->stopAllActions();
+    fadeInPopup(popupBackground);
 
     cancelPending(&phase_4::idel_aniamtion);
     cancelPending(&phase_4::normal_animation);

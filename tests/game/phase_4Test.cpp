@@ -110,11 +110,6 @@ protected:
     // Past a tap's input lock.
     void afterLock() { at(clock + phase_4::kTapLock + kTick); }
 
-    int played(const std::string& file) const {
-        int count = 0;
-        for (const AudioCall& call : game.audio().getHistory()) count += call.what == "playEffect" && call.file == file;
-        return count;
-    }
     int calls(const std::string& what) const {
         int count = 0;
         for (const AudioCall& call : game.audio().getHistory()) count += call.what == what;
@@ -221,11 +216,11 @@ TEST_F(LevelFour, TheDuckIdlesTheAmbienceRepeatsAndTheIntroVoiceSpeaksOnce) {
     enter();
     EXPECT_EQ(describeTracks(level->getDuck()), "1: Feeling_Sleepy");
     at(0.1 + kTick);
-    EXPECT_EQ(played("Night ambiance.mp3"), 1);
+    EXPECT_EQ(effectPlays("Night ambiance.mp3"), 1);
     at(0.5 - kTick);
-    EXPECT_EQ(played("TAP ON THE FIRE FLIES SO THEY CAN SLEEP TOO .mp3"), 0);
+    EXPECT_EQ(effectPlays("TAP ON THE FIRE FLIES SO THEY CAN SLEEP TOO .mp3"), 0);
     at(0.5 + kTick);
-    EXPECT_EQ(played("TAP ON THE FIRE FLIES SO THEY CAN SLEEP TOO .mp3"), 1);
+    EXPECT_EQ(effectPlays("TAP ON THE FIRE FLIES SO THEY CAN SLEEP TOO .mp3"), 1);
     at(kFeelingSleepy + 2 * kTick);
     EXPECT_EQ(describeTracks(level->getDuck()), "0: Idle");
     at(kFeelingSleepy + 1.3 + 2 * kTick);
@@ -240,9 +235,9 @@ TEST_F(LevelFour, TheDuckIdlesTheAmbienceRepeatsAndTheIntroVoiceSpeaksOnce) {
     level->idel_aniamtion();
     EXPECT_EQ(describeTracks(level->getDuck()), "1: Up");
     at(19.1 - kTick);
-    EXPECT_EQ(played("Night ambiance.mp3"), 1);
+    EXPECT_EQ(effectPlays("Night ambiance.mp3"), 1);
     at(19.1 + kTick);
-    EXPECT_EQ(played("Night ambiance.mp3"), 2);
+    EXPECT_EQ(effectPlays("Night ambiance.mp3"), 2);
 }
 
 TEST_F(LevelFour, ADuckWithoutItsIdlesDoesNotLoopANothing) {
@@ -297,7 +292,7 @@ TEST_F(LevelFour, EachTapMovesAFireflyOnByOneState) {
     scriptRandom({1, 2});   // voice 1 % 3 + 1 = 2; tap animation (2 & 3) + 1 = "Tap_3", idle turns 2.0 s later
     tapFirefly(1);
     EXPECT_EQ(level->getFireflyState(1), phase_4::kLit);
-    EXPECT_EQ(played("Fairy Fly_Tap.mp3"), 1);
+    EXPECT_EQ(effectPlays("Fairy Fly_Tap.mp3"), 1);
     EXPECT_TRUE(level->getLightParticles(1)->isVisible());
     EXPECT_TRUE(level->getLightParticles(1)->isActive());
     EXPECT_FLOAT_EQ(slotAlpha(firefly(1), "Glow_Green"), 0.5f);
@@ -307,7 +302,7 @@ TEST_F(LevelFour, EachTapMovesAFireflyOnByOneState) {
     at(clock + kTick);
     EXPECT_EQ(describeTracks(firefly(1)), "0: Tap_3");   // the tracks were cleared
     at(kPlayFrom + 0.5 + kTick);
-    EXPECT_EQ(played("WELL DONE .mp3"), 1);
+    EXPECT_EQ(effectPlays("WELL DONE .mp3"), 1);
     at(kPlayFrom + 1.5 - kTick);
     EXPECT_FALSE(dispatchOn());
     at(kPlayFrom + 1.5 + kTick);
@@ -328,14 +323,14 @@ TEST_F(LevelFour, EachTapMovesAFireflyOnByOneState) {
     EXPECT_FLOAT_EQ(slotAlpha(firefly(1), "Glow_Green"), 0.5f);
     EXPECT_FALSE(level->getLightParticles(1)->isVisible());
     EXPECT_TRUE(level->getLightParticles(1)->isActive());
-    EXPECT_EQ(played("Fairy Fly_Tap.mp3"), 2);
+    EXPECT_EQ(effectPlays("Fairy Fly_Tap.mp3"), 2);
     EXPECT_FALSE(dispatchOn());
 
     // Settling: a tap does nothing.
     at(bedTap + 1.5 - 2 * kTick);
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
     tapFirefly(1);
-    EXPECT_EQ(played("Fairy Fly_Tap.mp3"), 2);
+    EXPECT_EQ(effectPlays("Fairy Fly_Tap.mp3"), 2);
     EXPECT_FALSE(level->getFireflySleepParticles(1)->isVisible());
     at(bedTap + 1.5 + kTick);
     EXPECT_EQ(firefly(1)->getPosition(), kPlaces[0].bed);
@@ -346,17 +341,17 @@ TEST_F(LevelFour, EachTapMovesAFireflyOnByOneState) {
     putToBed(2);
     at(clock + 0.1);
     game.tapNode(firefly(1));
-    EXPECT_EQ(played("Fairy Fly_Tap.mp3"), 5);
+    EXPECT_EQ(effectPlays("Fairy Fly_Tap.mp3"), 5);
     EXPECT_TRUE(dispatchOn());   // no lock
     at(clock + kTick);
     EXPECT_EQ(describeTracks(firefly(1)), "0: Sleep_Tap");   // the tracks were cleared
     EXPECT_TRUE(LevelScene::isBusy(level->getSkySprite()));
     game.tapNode(firefly(2));
-    EXPECT_EQ(played("Fairy Fly_Tap.mp3"), 5);
+    EXPECT_EQ(effectPlays("Fairy Fly_Tap.mp3"), 5);
     at(clock + kFireflySleepTap + 2 * kTick);
     EXPECT_EQ(trackZero(firefly(1)), "Sleep (loop)");
     game.tapNode(firefly(2));
-    EXPECT_EQ(played("Fairy Fly_Tap.mp3"), 6);
+    EXPECT_EQ(effectPlays("Fairy Fly_Tap.mp3"), 6);
     // Cancelling a voice, a settling or an unlock that is not pending is the usual case.
     EXPECT_FALSE(game.log().contains("not scheduled"));
 }
@@ -445,19 +440,19 @@ TEST_F(LevelFour, TheFinishStartsOnTheFrameAfterTheFifthBedAndLeavesAfterEightSe
     game.audio().clearHistory();
 
     at(finish + 1.0 - kTick);
-    EXPECT_EQ(played("FINALLY WOBBET CAN GO TO SLEEP GOOD NIGHT WOBBET .mp3"), 0);
+    EXPECT_EQ(effectPlays("FINALLY WOBBET CAN GO TO SLEEP GOOD NIGHT WOBBET .mp3"), 0);
     at(finish + 1.0 + kTick);
-    EXPECT_EQ(played("FINALLY WOBBET CAN GO TO SLEEP GOOD NIGHT WOBBET .mp3"), 1);
+    EXPECT_EQ(effectPlays("FINALLY WOBBET CAN GO TO SLEEP GOOD NIGHT WOBBET .mp3"), 1);
     at(finish + 4.0 - kTick);
     EXPECT_EQ(describeTracks(level->getDuck()), "1: Idle_EB (loop)");
     at(finish + 4.0 + kTick);
     EXPECT_EQ(describeTracks(level->getDuck()), "0: Sleeping_Step_1; 1: Idle_EB (loop)");
 
     at(finish + 5.5 - kTick);
-    EXPECT_EQ(played("level finish particle.mp3"), 0);
+    EXPECT_EQ(effectPlays("level finish particle.mp3"), 0);
     EXPECT_FALSE(level->getPopupBackground()->isVisible());
     at(finish + 5.5 + kTick);
-    EXPECT_EQ(played("level finish particle.mp3"), 1);
+    EXPECT_EQ(effectPlays("level finish particle.mp3"), 1);
     EXPECT_TRUE(level->getPopupBackground()->isVisible());
     at(finish + 4.0 + kDuckFallingAsleep + kTick);
     EXPECT_EQ(describeTracks(level->getDuck()), "0: Sleeping_Step_2_Continue (loop); 1: Idle_EB (loop)");
@@ -467,7 +462,7 @@ TEST_F(LevelFour, TheFinishStartsOnTheFrameAfterTheFifthBedAndLeavesAfterEightSe
     EXPECT_TRUE(level->getSleepParticle()->isVisible());
     at(finish + 7.5 + kTick);
     EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
-    EXPECT_EQ(played("level finish particle.mp3"), 4);
+    EXPECT_EQ(effectPlays("level finish particle.mp3"), 4);
 
     at(finish + 8.0 - kTick);
     EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
@@ -488,23 +483,23 @@ TEST_F(LevelFour, TheAmbienceDueDuringTheLeavingFadeStaysSilent) {
     ASSERT_LT(finish + 8.0, 38.1);
     ASSERT_GT(finish + 8.5, 38.1);
     at(finish + 8.0 + kTick);
-    const int ambiences = played("Night ambiance.mp3");
+    const int ambiences = effectPlays("Night ambiance.mp3");
     at(finish + 8.5 + 2 * kTick);
     ASSERT_TRUE(mapRuns());
-    EXPECT_EQ(played("Night ambiance.mp3"), ambiences);
+    EXPECT_EQ(effectPlays("Night ambiance.mp3"), ambiences);
 }
 
 TEST_F(LevelFour, TheDuckTappedDuringTheFinishSleepsAtOnceAndBeforeItDoesNothing) {
     enter();
     at(0.6);
     game.tapNode(level->getDuck());
-    EXPECT_EQ(played("Other button.mp3"), 0);
+    EXPECT_EQ(effectPlays("Other button.mp3"), 0);
     EXPECT_TRUE(dispatchOn());
 
     at(kPlayFrom);
     putAllToBed();
     game.tapNode(level->getDuck());
-    EXPECT_EQ(played("Other button.mp3"), 1);
+    EXPECT_EQ(effectPlays("Other button.mp3"), 1);
     EXPECT_FALSE(dispatchOn());
     at(clock + kTick);
     EXPECT_EQ(describeTracks(level->getDuck()), "0: Sleep_Tap");
@@ -516,7 +511,7 @@ TEST_F(LevelFour, TheDuckTappedDuringTheFinishSleepsAtOnceAndBeforeItDoesNothing
 
 TEST_F(LevelFour, EnteredAgainAfterTheFinishEveryoneSleepsAndSnores) {
     enter(true);
-    EXPECT_EQ(played("Hippo_Sleep_Wtih_Blanket.mp3"), 0);   // played while it was built
+    EXPECT_EQ(effectPlays("Hippo_Sleep_Wtih_Blanket.mp3"), 0);   // played while it was built
     int snores = 0;
     for (const PlayingEffect& effect : game.audio().getPlayingEffects()) {
         snores += effect.file == "Hippo_Sleep_Wtih_Blanket.mp3" && effect.loop;
@@ -538,13 +533,13 @@ TEST_F(LevelFour, EnteredAgainAfterTheFinishEveryoneSleepsAndSnores) {
     at(kEnterFade + 4.0);
     EXPECT_EQ(describeTracks(level->getDuck()), "1: Sleeping_Step_2_Continue (loop)");
     EXPECT_TRUE(dispatchOn());
-    EXPECT_EQ(played("Night ambiance.mp3"), 0);
+    EXPECT_EQ(effectPlays("Night ambiance.mp3"), 0);
     EXPECT_EQ(firefly(1)->getNumberOfRunningActions(), 0u);
 
     game.tapNode(firefly(3));
-    EXPECT_EQ(played("Fairy Fly_Tap.mp3"), 1);
+    EXPECT_EQ(effectPlays("Fairy Fly_Tap.mp3"), 1);
     game.tapNode(level->getDuck());
-    EXPECT_EQ(played("Other button.mp3"), 1);
+    EXPECT_EQ(effectPlays("Other button.mp3"), 1);
     EXPECT_FALSE(dispatchOn());
     EXPECT_EQ(level_complted_4, 1);
 }
