@@ -233,8 +233,8 @@ void phase_4::buildFirefly(int i) {
         firefly.boneSprite->setOpacity(0);
         firefly.boneSprite->setLocalZOrder(kBehind);
         const std::string file = getFormatedString(kLightFile, i);
-        firefly.light = addParticles(firefly.boneSprite, file.c_str(), kLightPoint, scaled(designScaleVec(), kLightScale),
-                                     kBehind, false);
+        const Vec2 lightScale = scaled(designScaleVec(), kLightScale);
+        firefly.light = addParticles(firefly.boneSprite, file.c_str(), kLightPoint, lightScale, kBehind, false);
         if (firefly.light) firefly.light->setVisible(false);
     }
 
@@ -285,6 +285,7 @@ void phase_4::level_complated() {
     }
 }
 
+// The bed tap's timer and the replay state call it; a sleeping firefly needs nothing more.
 void phase_4::bee_sleeping(float) {}
 
 void phase_4::widenPictures() {
@@ -452,7 +453,9 @@ void phase_4::sendToBed(int i) {
     }
 
     restartParticles(firefly.sleepZs);
-    if (firefly.sleepZs) firefly.sleepZs->runAction(engine::Sequence::create(delay(kSettleDelay), engine::Show::create()));
+    if (firefly.sleepZs) {
+        firefly.sleepZs->runAction(engine::Sequence::create(delay(kSettleDelay), engine::Show::create()));
+    }
     scheduleOnce(&phase_4::bee_sleeping, kSettleDelay);
     cancelPending(&phase_4::check_opecity);
     scheduleOnce(&phase_4::check_opecity, kSettleDelay);

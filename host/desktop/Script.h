@@ -6,7 +6,9 @@
 // One line of a timed input script. Coordinates are design units of the 1024 x 768 canvas with
 // y up; times are seconds.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, TapNode, Press, Move, Release, Drag, KeyBack, Background, Foreground, Callback, Shot, Quit };
+    enum class Kind {
+        Wait, Tap, TapNode, Press, Move, Release, Drag, KeyBack, Background, Foreground, Callback, Shot, Quit
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     float x = 0, y = 0;     // tap, press, move, release; drag start
