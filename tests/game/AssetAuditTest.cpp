@@ -83,6 +83,8 @@ protected:
         ASSERT_NE(level, nullptr);
         game.tapNode(level->getDuck());
         for (int i = 1; i <= phase_4::kFireflyCount; ++i) {
+            // The newcomers are flown in at once, without waiting for the next wander.
+            if (i > 3) level->bee_random_pos();
             ASSERT_TRUE(tapFireflyTo(game, *level, i, phase_4::kInBed)) << "firefly " << i;
         }
         game.advance(2.0);
