@@ -74,6 +74,36 @@ float slotAlpha(SkeletonAnimation* skeleton, const char* slot) {
     return skeleton->findSlot(slot)->color.a;
 }
 
+// What `animation` on track 0 moves at this moment shows on `shown` whatever its other tracks
+// hold: each bone value and slot attachment that the animation alone, on a fresh figure of the
+// same files, puts away from the setup pose.
+void expectShowsThrough(SkeletonAnimation* shown, const std::string& files, const char* animation) {
+    SkeletonAnimation* alone = SkeletonAnimation::createWithFile(files + ".json", files + ".atlas", 1.0f);
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(shown->getCurrent(0), nullptr);
+    alone->setAnimation(0, animation, true);
+    alone->update(shown->getCurrent(0)->getAnimationTime());
+    int moved = 0;
+    for (const SkeletonBone& bone : alone->getSkeleton().bones()) {
+        const SkeletonBone& seen = *shown->findBone(bone.name);
+        const BoneData& rest = *bone.data;
+        const float values[][3] = {{bone.rotation, seen.rotation, rest.rotation}, {bone.x, seen.x, rest.x},
+                                   {bone.y, seen.y, rest.y}, {bone.scaleX, seen.scaleX, rest.scaleX},
+                                   {bone.scaleY, seen.scaleY, rest.scaleY}};
+        for (const auto& [own, seenValue, restValue] : values) {
+            if (std::abs(own - restValue) < 1e-3f) continue;   // not what the animation moves now
+            ++moved;
+            EXPECT_NEAR(seenValue, own, 1e-3f) << animation << ": bone " << bone.name;
+        }
+    }
+    for (const SkeletonSlot& slot : alone->getSkeleton().slots()) {
+        if (slot.attachment == slot.data->attachment) continue;
+        ++moved;
+        EXPECT_EQ(shown->findSlot(slot.name)->attachment, slot.attachment) << animation << ": slot " << slot.name;
+    }
+    EXPECT_GT(moved, 0) << animation << " moves nothing at this moment";
+}
+
 class LevelFour : public ::testing::Test {
 protected:
     GameHarness game;
@@ -397,6 +427,35 @@ TEST_F(LevelFour, EveryFireflyEndsAsleepInBed) {
     }
 }
 
+// Idle turns play on track 1 and nothing clears it at the bed tap, so the last turn a firefly
+// made stays there, holding its end pose, while "Sleep" plays on track 0 beneath it: whatever
+// "Sleep" moves must show through it.
+TEST_F(LevelFour, TheLastIdleTurnHidesNothingOfTheSleep) {
+    struct Case {
+        int firefly;
+        unsigned turn;   // random & 3
+        const char* name;
+        double sleepAfter;
+    };
+    const Case cases[] = {{1, 0, "Idle_Down", 2.0}, {2, 1, "Idle_Left", 2.0}, {3, 2, "Idle_Rght", 1.5},
+                          {4, 3, "Idle_Up", 2.0}};
+    enter();
+    at(kPlayFrom);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonAnimation* body = firefly(c.firefly);
+        light(c.firefly);
+        scriptRandom({c.turn});
+        level->bee_rendom_animation();
+        holdApart();
+        tapFirefly(c.firefly);
+        const double sleepsFrom = clock + c.sleepAfter;
+        at(sleepsFrom + 1.2);   // "Sleep" held at its pose
+        ASSERT_EQ(describeTracks(body), std::string("0: Sleep (loop); 1: ") + c.name);
+        expectShowsThrough(body, "Fair_fly_big", "Sleep");
+    }
+}
+
 TEST_F(LevelFour, TheWaitingFirefliesComeInOnePerBedAtTheNextWander) {
     enter();
     at(kPlayFrom);
@@ -462,6 +521,8 @@ TEST_F(LevelFour, TheFinishStartsOnTheFrameAfterTheFifthBedAndLeavesAfterEightSe
     EXPECT_TRUE(level->getSleepParticle()->isVisible());
     at(finish + 7.5 + kTick);
     EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
+    // Asleep under its awake idle, which track 1 keeps looping: the sleep must show through it.
+    expectShowsThrough(level->getDuck(), "Duck", "Sleeping_Step_2_Continue");
     EXPECT_EQ(effectPlays("level finish particle.mp3"), 4);
 
     at(finish + 8.0 - kTick);
