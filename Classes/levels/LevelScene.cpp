@@ -226,7 +226,14 @@ void LevelScene::startFireworks(float delay) {
 }
 
 void LevelScene::fadeInPopup(engine::Sprite* popup) const {
-    if (popup) popup->runAction(engine::FadeIn::create(frame.finale.popupFade));
+    if (!popup) return;
+    engine::FiniteTimeAction* fade = engine::FadeIn::create(frame.finale.popupFade);
+    if (frame.finale.popupDelay <= 0) {
+        popup->runAction(fade);
+        return;
+    }
+    popup->runAction(engine::Sequence::create(engine::DelayTime::create(frame.finale.popupDelay),
+                                              engine::Show::create(), fade));
 }
 
 void LevelScene::fadeInReplayPopup(engine::Sprite* popup) const {

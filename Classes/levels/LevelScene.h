@@ -34,6 +34,7 @@ public:
     struct Finale {
         float fireworksDelay = 0;      // passed to the celebration layer's fireworks
         float popupFade = 0;           // the pop-up background fading in at the finish
+        float popupDelay = 0;          // ... after waiting hidden this long, when it is not 0
         float replayPopupFade = 0;     // ... and in the replay state
         FinishLeave leave = FinishLeave::BackKeySteps;
         float leaveFade = 1.5f;
@@ -121,6 +122,13 @@ protected:
     // Sounds that repeat as actions on the level's nodes. The outgoing scene keeps running
     // through the whole fade, so they are ended as it starts, lest they go on over the map.
     virtual void endSoundLoops() {}
+
+    // Cancels one of the level's timers when it is pending; finding none pending is the usual
+    // case, not a fault worth a log line.
+    template <class T>
+    void cancelPending(void (T::*selector)(float)) {
+        if (isScheduled(selector)) unschedule(selector);
+    }
 
     // Input lock: event dispatch off and the unlock scheduled for the lock's length.
     void lockInput(float seconds);

@@ -5,6 +5,7 @@
 #include "levels/Phase1.h"
 #include "levels/phase_3_day.h"
 #include "levels/phase_3_night.h"
+#include "levels/phase_4.h"
 #include "levels/Phase5.h"
 #include "levels/Phase_6.h"
 
@@ -21,10 +22,11 @@ struct LevelRow {
 
 // One row per level scene that exists. A level joins the table when it lands; until then a tap
 // on its picture finds no row here.
-constexpr std::array<LevelRow, 5> kLevelScenes{{
+constexpr std::array<LevelRow, 6> kLevelScenes{{
     {1, kAnyRoom, &Phase1::scene},
     {3, 1, &phase_3_day::scene},
     {3, 2, &phase_3_night::scene},
+    {4, kAnyRoom, &phase_4::scene},
     {5, kAnyRoom, &Phase5::scene},
     {6, kAnyRoom, &Phase_6::scene},
 }};

@@ -67,6 +67,15 @@ bool parseLine(const std::vector<std::string>& words, const std::string& rest, S
         return true;
     }
     if (verb == "tap") return point(Kind::Tap);
+    if (verb == "tapnode") {
+        if (words.size() != 2) {
+            why = "tapnode wants one NAME";
+            return false;
+        }
+        c.kind = Kind::TapNode;
+        c.name = words[1];
+        return true;
+    }
     if (verb == "press") return point(Kind::Press);
     if (verb == "move") return point(Kind::Move);
     if (verb == "release") return point(Kind::Release);
@@ -197,6 +206,15 @@ bool ScriptRunner::start(const ScriptCommand& c, ScriptTarget& target) {
         releaseX_ = c.x;
         releaseY_ = c.y;
         return true;
+    case Kind::TapNode: {
+        float x = 0, y = 0;
+        if (!target.nodeCentre(c.name, x, y)) return false;
+        target.press(x, y);
+        releasePending_ = true;
+        releaseX_ = x;
+        releaseY_ = y;
+        return true;
+    }
     case Kind::Press: target.press(c.x, c.y); return false;
     case Kind::Move: target.move(c.x, c.y); return false;
     case Kind::Release: target.release(c.x, c.y); return false;

@@ -6,13 +6,15 @@
 // One line of a timed input script. Coordinates are design units of the 1024 x 768 canvas with
 // y up; times are seconds.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, KeyBack, Background, Foreground, Callback, Shot, Quit };
+    enum class Kind {
+        Wait, Tap, TapNode, Press, Move, Release, Drag, KeyBack, Background, Foreground, Callback, Shot, Quit
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     float x = 0, y = 0;     // tap, press, move, release; drag start
     float x2 = 0, y2 = 0;   // drag end
     double seconds = 0;     // wait, drag
-    std::string name;       // callback name, shot file
+    std::string name;       // callback name, shot file, node name
     std::string text;       // callback text
     bool hasText = false;
 };
@@ -36,10 +38,14 @@ public:
     virtual void foreground() = 0;
     virtual void callback(const std::string& name, const std::string* text) = 0;
     virtual void shot(const std::string& file) = 0;
+    // The centre of the running scene's first node of that name, in design units; false when
+    // there is none.
+    virtual bool nodeCentre(const std::string& name, float& x, float& y) = 0;
 };
 
 // Plays commands against ticks: each command waits for the one before. A tap presses on one
-// tick and releases on the next; a drag moves a little every tick for its duration.
+// tick and releases on the next; a drag moves a little every tick for its duration. A tap on a
+// named node taps where the node is at that moment, and is skipped when no such node shows.
 class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}

@@ -90,6 +90,16 @@ bool readFile(const std::string& path, std::string& out) {
     return static_cast<bool>(in) || in.eof();
 }
 
+// Depth first, in draw order: the first node of that name under `node`, or `node` itself.
+const engine::Node* findNamed(const engine::Node* node, const std::string& name) {
+    if (!node) return nullptr;
+    if (node->getName() == name) return node;
+    for (const engine::Node* child : node->getChildren()) {
+        if (const engine::Node* found = findNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
 using PlainCallback = void (*)(JNIEnv*, jobject);
 using TextCallback = void (*)(JNIEnv*, jobject, jstring);
 
@@ -141,6 +151,21 @@ public:
             return;
         }
         std::printf("shot: %s\n", file.c_str());
+    }
+
+    // Where a finger lands on it: the centre of its box, in design units.
+    bool nodeCentre(const std::string& name, float& x, float& y) override {
+        const engine::Node* node = findNamed(engine::Director::getInstance()->getRunningScene(), name);
+        if (!node) {
+            engine::log(engine::LogPriority::Info, "host", "no node named %s to tap", name.c_str());
+            return false;
+        }
+        const engine::Rect box = node->getBoundingBox();
+        engine::Vec2 centre{box.getMidX(), box.getMidY()};
+        if (const engine::Node* parent = node->getParent()) centre = parent->convertToWorldSpace(centre);
+        x = centre.x;
+        y = centre.y;
+        return true;
     }
 
     engine::Vec2 toView(float x, float y) const {

@@ -7,6 +7,7 @@
 
 #include "GameHarness.h"
 #include "Level5Moment.h"
+#include "Level4Moment.h"
 #include "MenuTesting.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
@@ -18,6 +19,7 @@
 #include "levels/phase_3_night.h"
 #include "levels/Phase5.h"
 #include "levels/Phase_6.h"
+#include "levels/phase_4.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -126,6 +128,24 @@ protected:
         EXPECT_EQ(level_complted_6, 1);
     }
 
+    // Level 4's road: the duck tapped while awake, every firefly lit and put to bed, then the
+    // duck and a sleeper tapped during the finish. The level then leaves by itself.
+    void playLevelFour() {
+        phase_4* level = runningLayer<phase_4>();
+        ASSERT_NE(level, nullptr);
+        game.tapNode(level->getDuck());
+        for (int i = 1; i <= phase_4::kFireflyCount; ++i) {
+            // The newcomers are flown in at once, without waiting for the next wander.
+            if (i > 3) level->bee_random_pos();
+            ASSERT_TRUE(tapFireflyTo(game, *level, i, phase_4::kInBed)) << "firefly " << i;
+        }
+        game.advance(2.0);
+        EXPECT_EQ(level_complted_4, 1);
+        game.tapNode(level->getDuck());
+        game.advance(2.0);
+        game.tapNode(level->getFirefly(1));
+    }
+
     LevelScreen* waitForMap() {
         for (int i = 0; i < 600 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
         game.advance(2.6); // the map takes touches after its opening steps
@@ -144,6 +164,8 @@ protected:
             playLevelFive();
         } else if (level == 6) {
             playLevelSix();
+        } else if (level == 4) {
+            playLevelFour();
         } else {
             tapAcrossTheScreen();
         }

@@ -17,6 +17,7 @@
 #include "levels/phase_3_day.h"
 #include "levels/phase_3_night.h"
 #include "levels/Phase_6.h"
+#include "levels/phase_4.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -342,6 +343,25 @@ TEST_F(PanelTest, NextFromLevelFiveOpensTheToysLevel) {
     EXPECT_EQ(which_level, 6);
     game.advance(0.6);
     EXPECT_NE(runningLayer<Phase_6>(), nullptr);
+}
+
+TEST_F(PanelTest, NextFromLevelThreeAndPreviousFromLevelFiveOpenTheDuckAndTheFireflies) {
+    struct Case {
+        int from;
+        bool next;
+    };
+    for (const Case& c : {Case{3, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.from);
+        SettingPanal* panel = enterLevel(c.from)->panel;
+        if (c.next) {
+            panel->Next(nullptr);
+        } else {
+            panel->Pre(nullptr);
+        }
+        EXPECT_EQ(which_level, 4);
+        game.advance(0.6);
+        EXPECT_NE(runningLayer<phase_4>(), nullptr);
+    }
 }
 
 TEST_F(PanelTest, TheMenuButtonLeavesForTheMapOnce) {

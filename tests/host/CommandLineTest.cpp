@@ -78,8 +78,6 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
 
 namespace {
 
-// The bundled road plays from launch through the title, the map, level 1 and level 3, headless,
-// and leaves its screenshots where the script names them.
 // The bundled road plays from launch through the title, the map and the levels, headless, and
 // leaves its screenshots where the script names them.
 TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
@@ -120,6 +118,17 @@ TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     ASSERT_NE(mapShotSix, std::string::npos) << run.output;
     EXPECT_LT(run.output.find("scene: LevelScreen", goodNight), mapShotSix) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-6.png"))) << run.output;
+    // Level 4 too, its fireflies tapped by name: the good-night line, the fireworks, then the map.
+    const size_t levelFour = run.output.find("scene: phase_4", mapShot);
+    const size_t duckGoodNight = run.output.find("FINALLY WOBBET CAN GO TO SLEEP GOOD NIGHT WOBBET .mp3", levelFour);
+    const size_t fireworks = run.output.find("level finish particle.mp3", duckGoodNight);
+    const size_t mapAgain = run.output.find("scene: LevelScreen", fireworks);
+    ASSERT_NE(levelFour, std::string::npos) << run.output;
+    ASSERT_NE(duckGoodNight, std::string::npos) << run.output;
+    ASSERT_NE(fireworks, std::string::npos) << run.output;
+    ASSERT_NE(mapAgain, std::string::npos) << run.output;
+    EXPECT_LT(mapAgain, run.output.find("shot: shots/level-map-after-level-4.png")) << run.output;
+    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-4.png"))) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/title.png"))) << run.output;
 }
 

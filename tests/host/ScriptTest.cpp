@@ -55,6 +55,12 @@ struct Recorder : ScriptTarget {
     void foreground() override { note("foreground"); }
     void callback(const std::string& name, const std::string*) override { note(name); }
     void shot(const std::string& file) override { note(file); }
+    bool nodeCentre(const std::string& name, float& x, float& y) override {
+        if (name != "thing") return false;
+        x = 40;
+        y = 50;
+        return true;
+    }
 };
 
 TEST(Script, EachCommandWaitsForTheOneBefore) {
@@ -71,6 +77,19 @@ TEST(Script, EachCommandWaitsForTheOneBefore) {
     };
     EXPECT_EQ(recorder.events, expected);
     EXPECT_TRUE(runner.finished());
+}
+
+TEST(Script, ATapOnANamedNodeTapsWhereItIsAndSkipsANodeThatIsNotThere) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("tapnode nothing\ntapnode thing\nkey back", commands, error));
+    ScriptRunner runner(std::move(commands));
+    Recorder recorder;
+    for (; recorder.tick < 10 && !runner.finished(); ++recorder.tick) runner.tick(1.0 / 60.0, recorder);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"0 press 40,50", "1 release 40,50", "2 back"}));
+
+    EXPECT_FALSE(parseScript("tapnode", commands, error));
+    EXPECT_EQ(error, "line 1: tapnode wants one NAME");
 }
 
 } // namespace

@@ -215,11 +215,13 @@ ordered_json animationJson(const json& anim, const Skeleton& s) {
         slots[slot]["color"] = keys;
     }
     // A slot with a second attachment is keyed in every animation, so a pose such as closed
-    // eyes never lingers into an animation that does not ask for it.
+    // eyes never lingers into an animation that does not ask for it. An animation that names
+    // no attachment (null) leaves the slot alone, for one laid over others on a higher track.
     for (const auto& [slot, alt] : s.altAttachment) {
         std::string name = s.setupAttachment.at(slot);
-        if (slotMotions.contains(slot) && slotMotions[slot].contains("attachment"))
-            name = slotMotions[slot]["attachment"].get<std::string>();
+        const bool named = slotMotions.contains(slot) && slotMotions[slot].contains("attachment");
+        if (named && slotMotions[slot]["attachment"].is_null()) continue;
+        if (named) name = slotMotions[slot]["attachment"].get<std::string>();
         ordered_json first = key(0.0);
         first["name"] = name;
         ordered_json last = key(d);

@@ -68,6 +68,9 @@ public:
 
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
+    // A name for tools that look nodes up (the desktop host's scripts); the game never reads it.
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     void setUserData(void* data) { userData_ = data; }
@@ -187,6 +190,7 @@ protected:
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
     void* userData_ = nullptr;
+    std::string name_;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;   // retained; always in draw order (z, then order of adding)
 
