@@ -10,6 +10,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "kit/Globals.h"
 #include "kit/Helpers.h"
 #include "kit/HintAnimation.h"
@@ -168,12 +169,22 @@ void LevelScene::endLevelTimersAndSounds() {
 }
 
 void LevelScene::leaveToMap(float fade) {
+    leaveToScene(&LevelScreen::scene, fade, LeaveCuts::Everything);
+}
+
+void LevelScene::leaveToScene(SceneFactory next, float fade, LeaveCuts cuts) {
     if (!claimLeave()) return;
-    stopAllActions();
-    if (engine::Node* node = backKeyNode()) node->stopAllActions();
+    if (cuts != LeaveCuts::Nothing) stopAllActions();
+    if (cuts == LeaveCuts::Everything) {
+        if (engine::Node* node = backKeyNode()) node->stopAllActions();
+    }
     setKeypadEnabled(false);
-    endLevelTimersAndSounds();
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, LevelScreen::scene()));
+    if (cuts == LeaveCuts::Nothing) {
+        endLevelTimers();
+    } else {
+        endLevelTimersAndSounds();
+    }
+    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, next()));
 }
 
 void LevelScene::navigateToMap(float fade) {
@@ -250,6 +261,14 @@ engine::ParticleSystemQuad* LevelScene::addParticles(engine::Node* parent, const
 
 void LevelScene::widenX(engine::Node* node, float factor) {
     if (node) node->setScaleX(factor * designScale().sx);
+}
+
+void LevelScene::swapPicture(engine::Sprite* sprite, const char* file) {
+    if (!sprite) return;
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(file);
+    if (!texture) return;
+    sprite->setTexture(texture);
+    sprite->setTextureRect(engine::Rect(Vec2(0, 0), texture->getContentSize()));
 }
 
 unsigned LevelScene::playEffect(const char* file) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "levels/Phase1.h"
+#include "levels/Phase2_Main.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ struct LevelRow {
 
 // One row per level scene that exists. A level joins the table when it lands; until then a tap
 // on its picture finds no row here.
-constexpr std::array<LevelRow, 1> kLevelScenes{{
+constexpr std::array<LevelRow, 2> kLevelScenes{{
     {1, kAnyRoom, &Phase1::scene},
+    {2, kAnyRoom, &Phase2_Main::scene},
 }};
 
 } // namespace
