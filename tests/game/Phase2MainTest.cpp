@@ -7,6 +7,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
+#include "Level2Moment.h"
 #include "LevelTwoTesting.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
@@ -15,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "kit/HintAnimation.h"
+#include "kit/ParticleSetup.h"
 #include "levels/Phase2_Main.h"
 #include "levels/phase_2_moon.h"
 #include "levels/phase_2_tree.h"
@@ -492,4 +494,21 @@ TEST_F(LevelTwoMain, FromTheMapThroughADreamBackToTheFinishAndTheMapWithSparkleT
         EXPECT_FALSE(Is_Phase2_SubView);
         EXPECT_FALSE(Phase2_Tool_Complete[1]);
     }
+}
+
+TEST(LevelTwoMoment, TheBusiestMomentIsTheFourFireworksOverTheSleepingRaccoon) {
+    menus_testing::resetSharedState();
+    GameHarness game;
+    playToLevel2BusiestMoment(game);
+    auto* level = runningLayer<Phase2_Main>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->isRaccoonSleeping());
+    EXPECT_TRUE(level->getSleepParticle()->isActive());
+    EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
+    int fireworks = 0;
+    for (const Node* child : level->getCelebration()->getChildren()) {
+        fireworks += dynamic_cast<const ParticleSystemQuad*>(child) != nullptr;
+    }
+    EXPECT_EQ(fireworks, 4);
+    EXPECT_FALSE(level->isLeaving());
 }
