@@ -15,6 +15,7 @@ void playToLevel2BusiestMoment(GameHarness& game) {
     Is_Phase2_SubView = true;
     for (int food = 1; food <= Phase2_Main::kFoodCount; ++food) Phase2_Tool_Complete[food] = true;
     engine::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, Phase2_Main::scene()));
-    // The dream's 1.0 s fade, then the fireworks: the fourth starts 1.5 s in.
-    game.advance(1.0 + 1.6);
+    // The level's timers run from the start of the dream's 1.0 s fade: the fireworks burst 0.5 s
+    // apart, the fourth 2.0 s in, and the leave to the map comes at 2.5 s.
+    game.advance(2.2);
 }
