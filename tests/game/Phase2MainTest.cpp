@@ -422,6 +422,52 @@ TEST_F(LevelTwoMain, TheRaccoonTappedDemandsFoodAndAsleepStirs) {
     EXPECT_EQ(level->getRaccoon()->getTag(), Phase2_Main::kRaccoonReady);
 }
 
+// After food 1 the free idle ticks alternate a look and the food's mood; a tick that finds the
+// raccoon still moving is not counted. After the milk the idle timer does nothing.
+TEST_F(LevelTwoMain, TheIdleTimerAlternatesALookAndTheMoodOfTheLastFoodOnFreeTicksOnly) {
+    enterLevel();
+    at(0.6);
+    feedFood(1);
+    const std::vector<std::string> looks{"Down", "Left", "Right", "Up"};
+    struct Tick {
+        int count;
+        std::string animation;
+        double at;
+    };
+    std::vector<Tick> seen;
+    while (clock < 0.6 + 16.0) {
+        tick();
+        const int count = level->getIdleTicks();
+        if (count == (seen.empty() ? 0 : seen.back().count)) continue;
+        seen.push_back({count, playing(level->getRaccoon(), kDirectTrack), clock});
+    }
+    ASSERT_GE(seen.size(), 4u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].count, static_cast<int>(i) + 1);
+        if (seen[i].count % 2 == 0) {
+            EXPECT_EQ(seen[i].animation, "After_Eating_Food");
+        } else {
+            EXPECT_NE(std::find(looks.begin(), looks.end(), seen[i].animation), looks.end()) << seen[i].animation;
+        }
+        // Each reaction holds the raccoon for more than two of the timer's seconds.
+        if (i > 0) {
+            EXPECT_GT(seen[i].at - seen[i - 1].at, 2.0);
+        }
+    }
+    EXPECT_EQ(played("Raccoon_After_Eating_Food.mp3"), 1 + static_cast<int>(seen.size()) / 2);
+
+    feedFood(2);
+    waitForTheToss(1);   // the tree, 6.3 s after the bubble
+    at(clock + 2.3 + 2 * kTick);
+    ASSERT_FALSE(LevelScene::isBusy(level->getRaccoon()));
+    const std::vector<std::string> asleep = trackNames(level->getRaccoon(), kDirectTrack);
+    at(clock + 1.5);
+    EXPECT_FALSE(level->isLeaving());
+    EXPECT_EQ(level->getIdleTicks(), 0);
+    EXPECT_EQ(trackNames(level->getRaccoon(), kDirectTrack), asleep);
+}
+
 // A skeleton that lacks the waiting loop's animations times its loop at zero: the loop then runs
 // once a frame and the frame goes on.
 TEST_F(LevelTwoMain, AWaitingLoopOfMissingAnimationsDoesNotHangAFrame) {
