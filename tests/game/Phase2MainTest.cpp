@@ -491,7 +491,7 @@ TEST_F(LevelTwoMain, AWaitingLoopOfMissingAnimationsDoesNotHangAFrame) {
     game.touchUp(mouthTouch());
 }
 
-// The road of the issue: the map, level 2 fed its milk, a dream played to its end, level 2's
+// The whole road: the map, level 2 fed its milk, a dream played to its end, level 2's
 // finish and the map again, which marks level 2 finished.
 TEST_F(LevelTwoMain, FromTheMapThroughADreamBackToTheFinishAndTheMapWithSparkleTwo) {
     for (bool moon : {true, false}) {
