@@ -1,6 +1,8 @@
 #include "levels/DoubledFigure.h"
 
+#include "engine/Actions.h"
 #include "engine/SkeletonAnimation.h"
+#include "kit/SetAnimation.h"
 #include "levels/LevelScene.h"
 
 namespace {
@@ -49,4 +51,8 @@ void DoubledFigure::setBodyOnly(const char* name, bool loop) const {
 
 float DoubledFigure::length(std::initializer_list<const char*> names) const {
     return LevelScene::animationsLength(body, names);
+}
+
+engine::FiniteTimeAction* DoubledFigure::setStep(const char* name, bool loop) const {
+    return engine::Spawn::create(SetAnimation::create(body, name, loop), SetAnimation::create(copy, name, loop));
 }

@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Node;
 class SkeletonAnimation;
 }
@@ -30,4 +31,8 @@ struct DoubledFigure {
     void setBodyOnly(const char* name, bool loop) const;
 
     float length(std::initializer_list<const char*> names) const;
+
+    // A step of no length, for the figure's own sequences, that sets the animation on track 0
+    // of both skeletons at once.
+    engine::FiniteTimeAction* setStep(const char* name, bool loop) const;
 };

@@ -198,12 +198,22 @@ void LevelScene::endLevelTimersAndSounds() {
 }
 
 void LevelScene::leaveToMap(float fade) {
+    leaveToScene(&LevelScreen::scene, fade, LeaveCuts::Everything);
+}
+
+void LevelScene::leaveToScene(SceneFactory next, float fade, LeaveCuts cuts) {
     if (!claimLeave()) return;
-    stopAllActions();
-    if (engine::Node* node = backKeyNode()) node->stopAllActions();
+    if (cuts != LeaveCuts::Nothing) stopAllActions();
+    if (cuts == LeaveCuts::Everything) {
+        if (engine::Node* node = backKeyNode()) node->stopAllActions();
+    }
     setKeypadEnabled(false);
-    endLevelTimersAndSounds();
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, LevelScreen::scene()));
+    if (cuts == LeaveCuts::Nothing) {
+        endLevelTimers();
+    } else {
+        endLevelTimersAndSounds();
+    }
+    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, next()));
 }
 
 void LevelScene::navigateToMap(float fade) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class EventListenerKeyboard;
+class Scene;
 class EventListenerTouchOneByOne;
 class ParticleSystemQuad;
 class SkeletonAnimation;
@@ -157,6 +158,14 @@ protected:
     void leaveToMap(float fade);
     // The short leave of a finished level: effects stopped, timers ended, fade to the map.
     void navigateToMap(float fade);
+
+    // A leave to another level scene (level 2 and its sub-scenes hand the scene to each other).
+    // Every such leave ends the layer's timers, its keypad handling and input before the next
+    // scene is built, so nothing of the leaving layer switches input back on during the fade;
+    // `cuts` says what it stops besides.
+    using SceneFactory = engine::Scene* (*)();
+    enum class LeaveCuts { Nothing, LayerActionsAndEffects, Everything };
+    void leaveToScene(SceneFactory next, float fade, LeaveCuts cuts);
 
     // The finish pattern's pieces, with the level's Finale values. The level runs them in its
     // own order and sets its own flags.

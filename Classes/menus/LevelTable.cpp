@@ -3,6 +3,7 @@
 #include <array>
 
 #include "levels/Phase1.h"
+#include "levels/Phase2_Main.h"
 #include "levels/phase_3_day.h"
 #include "levels/phase_3_night.h"
 #include "levels/phase_4.h"
@@ -22,8 +23,9 @@ struct LevelRow {
 
 // One row per level scene that exists. A level joins the table when it lands; until then a tap
 // on its picture finds no row here.
-constexpr std::array<LevelRow, 6> kLevelScenes{{
+constexpr std::array<LevelRow, 7> kLevelScenes{{
     {1, kAnyRoom, &Phase1::scene},
+    {2, kAnyRoom, &Phase2_Main::scene},
     {3, 1, &phase_3_day::scene},
     {3, 2, &phase_3_night::scene},
     {4, kAnyRoom, &phase_4::scene},

@@ -13,6 +13,11 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
+#include "engine/Random.h"
+#include "levels/Phase1.h"
+#include "levels/Phase2_Main.h"
+#include "levels/phase_2_moon.h"
+#include "levels/phase_2_tree.h"
 #include "Level3Moment.h"
 #include "levels/Phase1.h"
 #include "levels/phase_3_day.h"
@@ -80,6 +85,68 @@ protected:
         game.advance(4.0);
         game.tapNode(level->getCat());
         game.tapNode(level->getPlayer(1));
+    }
+
+    // Level 2 played twice from the map, the coin toss sending it once to each dream: every food
+    // fed (the soda's toilet trip too), a food dropped away, the dream played to its end, and the
+    // finished level leaving for the map by itself.
+    void playLevelTwo() {
+        for (uint32_t toss : {0u, 1u}) {
+            Phase2_Main* level = runningLayer<Phase2_Main>();
+            ASSERT_NE(level, nullptr);
+            game.tapNode(level->getRaccoon());
+            game.advance(3.5);
+            feed(level, 3);
+            game.advance(5.0);
+            game.tapNode(level->getBubble());
+            game.advance(12.5);
+            feed(level, 1);
+            game.advance(2.5);
+            game.drag(centreOf(level->getFood(4)), level->convertToWorldSpace({800, 520}));
+            game.advance(0.6);
+            feed(level, 4);
+            game.advance(2.5);
+            feed(level, 2);
+            tossFor(level, toss);
+            if (toss == 0) {
+                phase_2_moon* moon = waitFor<phase_2_moon>(game, 6.0);
+                ASSERT_NE(moon, nullptr);
+                game.advance(2.6);
+                game.tapNode(moon->getStar());
+                game.advance(1.5);
+                game.tapNode(moon->getRaccoon());
+            } else {
+                phase_2_tree* tree = waitFor<phase_2_tree>(game, 8.0);
+                ASSERT_NE(tree, nullptr);
+                game.advance(3.6);
+                game.tap(tree->convertToWorldSpace({10 - 120 + 75, 105 + 75}));
+                for (int find = 0; find < phase_2_tree::kPlaces; ++find) {
+                    game.tapNode(tree->getRaccoon());
+                    game.advance(1.5);
+                }
+            }
+            ASSERT_NE(waitFor<Phase2_Main>(game, 10.0), nullptr);
+            LevelScreen* map = waitForMap();
+            ASSERT_NE(map, nullptr);
+            if (toss == 1) return;
+            Phase2_Main_Done = false;   // as a visit to the title leaves it
+            game.tapNode(map->getHitArea(2));
+            game.advance(3.0);
+        }
+    }
+
+    void feed(Phase2_Main* level, int food) {
+        game.drag(centreOf(level->getFood(food)), level->convertToWorldSpace({500, 360}));
+    }
+
+    // The particles draw every tick after the actions, so spare draws queued before each tick
+    // leave the toss a scripted one.
+    void tossFor(Phase2_Main* level, uint32_t toss) {
+        seedRandom(1);
+        for (int i = 0; i < 900 && level->getBubbleKind() == Phase2_Main::kBubbleNone; ++i) {
+            for (int spare = 0; spare < 64; ++spare) scriptRandom({toss});
+            game.ticks(1);
+        }
     }
 
     // Level 3's room, chosen by the map from `level_three_check`: played to its end, after which
@@ -158,6 +225,8 @@ protected:
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
         if (level == 1) {
             playLevelOne();
+        } else if (level == 2) {
+            playLevelTwo();
         } else if (level == 3) {
             playLevelThree();
         } else if (level == 5) {

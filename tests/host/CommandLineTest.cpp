@@ -2,12 +2,14 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "Options.h"
 #include "TempDir.h"
+#include "engine/Texture.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +80,21 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
 
 namespace {
 
+// Near-white pixels in a box of a shot (x right, y down from the top-left, in pixels): the map's
+// sparkles over a level picture, which is a flat colour without them.
+int sparklePixels(const std::string& shot, int left, int top, int right, int bottom) {
+    engine::Image image;
+    if (!image.initWithImageFile(shot)) return -1;
+    int count = 0;
+    for (int y = top; y < bottom && y < image.getHeight(); ++y) {
+        for (int x = left; x < right && x < image.getWidth(); ++x) {
+            const uint8_t* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+            count += p[0] > 200 && p[1] > 230 && p[2] > 220;
+        }
+    }
+    return count;
+}
+
 // The bundled road plays from launch through the title, the map and the levels, headless, and
 // leaves its screenshots where the script names them.
 TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
@@ -95,6 +112,22 @@ TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     ASSERT_NE(mapShot, std::string::npos) << run.output;
     EXPECT_LT(run.output.find("scene: LevelScreen", levelOne), mapShot) << run.output;
     EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-1.png"))) << run.output;
+    // Level 2 after level 1: fed, off to whichever dream the toss chose, back to its finish, and
+    // back on the map by itself, which then shows the second picture's sparkle.
+    const size_t levelTwo = run.output.find("scene: Phase2_Main", mapShot);
+    const size_t moon = run.output.find("scene: phase_2_moon", levelTwo);
+    const size_t tree = run.output.find("scene: phase_2_tree", levelTwo);
+    const size_t dream = std::min(moon, tree);
+    const size_t mapShotTwo = run.output.find("shot: shots/level-map-after-level-2.png");
+    ASSERT_NE(levelTwo, std::string::npos) << run.output;
+    ASSERT_NE(dream, std::string::npos) << run.output;
+    ASSERT_NE(mapShotTwo, std::string::npos) << run.output;
+    const size_t finished = run.output.find("scene: Phase2_Main", dream);
+    EXPECT_LT(finished, mapShotTwo) << run.output;
+    EXPECT_LT(run.output.find("scene: LevelScreen", finished), mapShotTwo) << run.output;
+    // The second picture's box on a 1024 x 768 shot, above its light.
+    EXPECT_LT(sparklePixels(dir.file("shots/level-map-after-level-1.png"), 290, 125, 420, 230), 20);
+    EXPECT_GT(sparklePixels(dir.file("shots/level-map-after-level-2.png"), 290, 125, 420, 230), 40);
     // Level 3's hot room (the title's visit chose it) played to its end: back on the map by itself.
     const size_t levelThree = run.output.find("scene: phase_3_day");
     const size_t mapShotThree = run.output.find("shot: shots/level-map-after-level-3.png");
