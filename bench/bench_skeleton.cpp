@@ -1,5 +1,5 @@
 // Twenty 30-bone skeletons with two IK chains and three weighted meshes each, posed (and drawn) per
-// made inside the timed loop.
+// tick, with a count of the heap allocations made inside the timed loop.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
