@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/Skeleton.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 
 void applyIkConstraint(Skeleton& skeleton, const SkeletonIkConstraint& constraint);
 void applyTransformConstraint(Skeleton& skeleton, const SkeletonTransformConstraint& constraint);
-void applyPathConstraint(Skeleton& skeleton, const SkeletonPathConstraint& constraint, float* scratch);
+void applyPathConstraint(Skeleton& skeleton, const SkeletonPathConstraint& constraint, std::vector<float>& scratch);
 
 // How many floats the path constraints of `data` need to work in, so posing allocates nothing.
 size_t pathScratchSize(const SkeletonData& data);

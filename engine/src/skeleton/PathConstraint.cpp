@@ -91,12 +91,10 @@ struct Work {
     float* curves;
 };
 
-int pathVertexCount(const SkeletonData& data, int slot) {
-    int most = 0;
-    for (const Attachment& a : data.attachments()) {
-        if (a.slot == slot && a.type == AttachmentType::Path) most = std::max(most, a.worldVerticesLength);
-    }
-    return most;
+// The working space of a constraint of `bones` bones on a path of `vertices` numbers.
+size_t workSize(size_t bones, int vertices) {
+    return (bones + 1) + bones + (bones + 1) * 3 + 2 + static_cast<size_t>(vertices) + 10 +
+           static_cast<size_t>(vertices) / 6 + 1;
 }
 
 Work carve(float* scratch, size_t bones, int vertices) {
@@ -230,31 +228,31 @@ void placeAlong(const Skeleton& skeleton, const SkeletonSlot& slot, const Attach
 } // namespace
 
 size_t pathScratchSize(const SkeletonData& data) {
-    size_t most = 0;
-    for (const PathConstraintData& c : data.pathConstraints()) {
-        const size_t bones = c.bones.size();
-        const int vertices = pathVertexCount(data, c.target);
-        most = std::max(most, (bones + 1) + bones + (bones + 1) * 3 + 2 + static_cast<size_t>(vertices) + 10 +
-                                  static_cast<size_t>(vertices) / 6 + 1);
+    // Any path may be shown on a constraint's slot, so the longest one is provided for.
+    int vertices = 0;
+    for (const Attachment& a : data.attachments()) {
+        if (a.type == AttachmentType::Path) vertices = std::max(vertices, a.worldVerticesLength);
     }
+    size_t most = 0;
+    for (const PathConstraintData& c : data.pathConstraints()) most = std::max(most, workSize(c.bones.size(), vertices));
     return most;
 }
 
-void applyPathConstraint(Skeleton& skeleton, const SkeletonPathConstraint& c, float* scratch) {
+void applyPathConstraint(Skeleton& skeleton, const SkeletonPathConstraint& c, std::vector<float>& scratch) {
     const PathConstraintData& d = *c.data;
     const SkeletonSlot& slot = skeleton.slots()[d.target];
     const Attachment* path = skeleton.attachmentOf(slot);
     if (!path || path->type != AttachmentType::Path || path->worldVerticesLength < 6) return;
     const bool translate = c.translateMix > 0, rotate = c.rotateMix > 0;
     if (!translate && !rotate) return;
-    if (path->worldVerticesLength > pathVertexCount(skeleton.data(), d.target)) return;
+    if (workSize(d.bones.size(), path->worldVerticesLength) > scratch.size()) return;
 
     const bool tangents = d.rotateMode == PathRotateMode::Tangent;
     const bool scale = d.rotateMode == PathRotateMode::ChainScale;
     const bool percentSpacing = d.spacingMode == PathSpacingMode::Percent;
     const int boneCount = static_cast<int>(d.bones.size());
     const int spacesCount = tangents ? boneCount : boneCount + 1;
-    Work w = carve(scratch, d.bones.size(), path->worldVerticesLength);
+    Work w = carve(scratch.data(), d.bones.size(), path->worldVerticesLength);
     std::vector<SkeletonBone>& bones = skeleton.bones();
 
     w.spaces[0] = 0;

@@ -313,13 +313,16 @@ void Skeleton::updateWorldTransform() {
         }
         case UpdateStep::Ik: applyIkConstraint(*this, ik_[step.index]); break;
         case UpdateStep::Transform: applyTransformConstraint(*this, transform_[step.index]); break;
-        case UpdateStep::Path: applyPathConstraint(*this, path_[step.index], pathScratch_.data()); break;
+        case UpdateStep::Path: applyPathConstraint(*this, path_[step.index], pathScratch_); break;
         }
     }
 }
 
 const Attachment* Skeleton::attachmentOf(const SkeletonSlot& slot) const {
-    return slot.attachment < 0 ? nullptr : &data_->attachments()[slot.attachment];
+    // Code may set a slot's attachment index directly, so it is checked here.
+    const auto& attachments = data_->attachments();
+    if (slot.attachment < 0 || static_cast<size_t>(slot.attachment) >= attachments.size()) return nullptr;
+    return &attachments[slot.attachment];
 }
 
 } // namespace engine

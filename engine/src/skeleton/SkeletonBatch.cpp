@@ -57,8 +57,9 @@ void SkeletonBatch::draw(Renderer& renderer, const Skeleton& skeleton, const Aff
         const SkeletonSlot& slot = slots[i];
         const Attachment* attachment = skeleton.attachmentOf(slot);
         const bool shown = attachment && skeleton.bones()[slot.data->bone].active;
-        if (shown && static_cast<size_t>(slot.data->maxVertexFloats) > world_.size())
-            world_.resize(slot.data->maxVertexFloats);
+        // Code may put another slot's attachment here, so room is made for what is shown.
+        const size_t needed = !shown ? 0 : attachment->type == AttachmentType::Region ? 8 : attachment->worldVerticesLength;
+        if (needed > world_.size()) world_.resize(needed);
         if (shown && attachment->type == AttachmentType::Clipping && !clipper_.active()) {
             const int count = skeleton.computeWorldVertices(slot, world_.data());
             clipper_.begin(world_.data(), count, attachment->endSlot);

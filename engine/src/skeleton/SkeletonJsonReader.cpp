@@ -562,6 +562,7 @@ void SkeletonJsonReader::placeMeshUvs(Attachment& a, const std::vector<float>& r
 // many (bone, x, y, weight) entries.
 void SkeletonJsonReader::readVertices(Attachment& a, const Json& map, int vertexCount, const std::string& where) {
     if (vertexCount <= 0) throw LoadError(where + ": no vertices");
+    if (vertexCount > 65535) throw LoadError(where + ": too many vertices");
     const std::vector<float> v = numbers(map, "vertices", 1, where);
     a.worldVerticesLength = vertexCount * 2;
     if (static_cast<int>(v.size()) == a.worldVerticesLength) {

@@ -35,8 +35,10 @@ int Skeleton::computeWorldVertices(const SkeletonSlot& slot, float* out) const {
 
 void Skeleton::computeWorldVertices(const SkeletonSlot& slot, const Attachment& attachment, int start, int count,
                                     float* out, int stride) const {
+    // Keys are used only when they are the attachment's: code may have swapped the attachment.
     const std::vector<float>& deform = slot.deform;
-    const bool deformed = !deform.empty();
+    const size_t keyed = attachment.isWeighted() ? attachment.vertices.size() / 3 * 2 : attachment.vertices.size();
+    const bool deformed = !deform.empty() && deform.size() == keyed;
     if (!attachment.isWeighted()) {
         const SkeletonBone& bone = bones_[slot.data->bone];
         const float* vertices = deformed ? deform.data() : attachment.vertices.data();
