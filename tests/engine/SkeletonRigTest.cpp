@@ -75,6 +75,9 @@ void expectAxes(const SkeletonBone& bone, const Mat& m, double tolerance = 1e-4)
     EXPECT_NEAR(bone.d, m.d, tolerance);
 }
 
+std::vector<Vertex> drawn(const Skeleton& skeleton, const Texture2D* page, std::vector<uint16_t>* indices = nullptr);
+RefPtr<Texture2D> blankPage();
+
 void poseAt(Skeleton& skeleton, const char* animation, float time) {
     skeleton.setToSetupPose();
     skeleton.data().findAnimation(animation)->apply(skeleton, time, false);
@@ -270,6 +273,43 @@ TEST(SkeletonRig, TransformConstraintsFollowTheirTargetByTheirMixes) {
     EXPECT_NEAR(skeleton.findBone("local")->getAppliedRotation(), 70, 1e-3);
 }
 
+TEST(SkeletonRig, ConstraintTimelinesKeyTheMixesAndThePathPosition) {
+    const auto data = rig(R"({"bones": [{"name": "root"}, {"name": "leader", "parent": "root", "rotation": 80},
+        {"name": "follower", "parent": "root"}, {"name": "rider", "parent": "root"}],
+      "slots": [{"name": "track", "bone": "root", "attachment": "track"}],
+      "transform": [{"name": "follow", "bones": ["follower"], "target": "leader"}],
+      "path": [{"name": "ride", "bones": ["rider"], "target": "track", "positionMode": "fixed"}],
+      "skins": {"default": {"track": {"track": {"type": "path", "vertexCount": 6, "lengths": [90, 90],
+        "vertices": [-30, 0, 0, 0, 30, 0, 60, 0, 90, 0, 120, 0]}}}},
+      "animations": {"Go": {
+        "transform": {"follow": [{"time": 0, "rotateMix": 0}, {"time": 1, "rotateMix": 0.5}]},
+        "paths": {"ride": {"position": [{"time": 0, "position": 0}, {"time": 1, "position": 60}],
+                           "mix": [{"time": 0, "rotateMix": 1, "translateMix": 0.5}]}}}}})");
+    ASSERT_TRUE(data);
+    Skeleton skeleton(data);
+    EXPECT_NEAR(skeleton.findBone("follower")->getWorldRotationX(), 80, 1e-3);   // setup mix 1
+    poseAt(skeleton, "Go", 0.5f);
+    EXPECT_NEAR(skeleton.findBone("follower")->getWorldRotationX(), 20, 1e-3);   // a quarter of the way
+    EXPECT_NEAR(skeleton.findBone("rider")->worldX, 15, 1e-2);                   // half way to 30 along
+}
+
+TEST(SkeletonRig, MeshesOnTurnedPicturesMapUpright) {
+    const auto data = rig(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
+      "skins": {"default": {"s": {"m": {"type": "mesh", "path": "blue", "uvs": [0, 0, 1, 0, 0, 1],
+        "triangles": [0, 1, 2], "vertices": [0, 8, 16, 8, 0, 0]}}}}})");
+    ASSERT_TRUE(data);
+    const RefPtr<Texture2D> page = blankPage();
+    const std::vector<Vertex> v = drawn(Skeleton(data), page.get());
+    ASSERT_EQ(v.size(), 3u);
+    // Stored turned, the 16 x 8 picture takes x 32-40 and y 0-16 of the page, its top edge up
+    // the left side: top-left at the bottom-left, top-right at the top-left.
+    const Vec2 expected[3] = {{32.0f / 64, 16.0f / 64}, {32.0f / 64, 0}, {40.0f / 64, 16.0f / 64}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(v[i].texCoord.x, expected[i].x, 1e-6) << i;
+        EXPECT_NEAR(v[i].texCoord.y, expected[i].y, 1e-6) << i;
+    }
+}
+
 // A path along the x axis from (0, 0) to (100, 0), or up the y axis, as one bezier curve.
 std::string pathRig(const char* path, const char* constraint) {
     return std::string(R"({"bones": [{"name": "root"},
@@ -372,7 +412,7 @@ const char* kWeightedRig = R"({"bones": [{"name": "root"},
                            "left": {"rotate": [{"time": 0, "angle": 90}]}}},
         "Bulge": {"deform": {"default": {"skin": {"web": [{"time": 0, "offset": 2, "vertices": [2, 0]}]}}}}}})";
 
-std::vector<Vertex> drawn(const Skeleton& skeleton, const Texture2D* page, std::vector<uint16_t>* indices = nullptr) {
+std::vector<Vertex> drawn(const Skeleton& skeleton, const Texture2D* page, std::vector<uint16_t>* indices) {
     SkeletonBatch batch(skeleton.data());
     RecordingRenderer renderer;
     batch.draw(renderer, skeleton, {}, {1, 1, 1, 1}, {page});

@@ -83,6 +83,20 @@ int locate(const float* running, int count, float& p, int from) {
     return i;
 }
 
+// Fractions of the path (when the modes say so) as lengths along it.
+void toLengths(float& position, float* spaces, int spacesCount, float pathLength, bool percentPosition,
+               bool percentSpacing) {
+    if (percentPosition) position *= pathLength;
+    if (!percentSpacing) return;
+    for (int i = 1; i < spacesCount; ++i) spaces[i] *= pathLength;
+}
+
+// A closed path goes round: any distance along it lands within one lap.
+float aroundLoop(float p, float pathLength) {
+    p = std::fmod(p, pathLength);
+    return p < 0 ? p + pathLength : p;
+}
+
 struct Work {
     float* spaces;
     float* lengths;
@@ -127,18 +141,14 @@ void placeAlong(const Skeleton& skeleton, const SkeletonSlot& slot, const Attach
         curveCount -= closed ? 1 : 2;
         if (curveCount < 1 || static_cast<int>(lengths.size()) < curveCount + 1) return;
         const float pathLength = lengths[curveCount];
-        if (percentPosition) position *= pathLength;
-        if (percentSpacing) {
-            for (int i = 1; i < spacesCount; ++i) w.spaces[i] *= pathLength;
-        }
+        toLengths(position, w.spaces, spacesCount, pathLength, percentPosition, percentSpacing);
         int curve = 0;
         for (int i = 0, o = 0; i < spacesCount; ++i, o += 3) {
             const float space = w.spaces[i];
             position += space;
             float p = position;
             if (closed) {
-                p = std::fmod(p, pathLength);
-                if (p < 0) p += pathLength;
+                p = aroundLoop(p, pathLength);
                 curve = 0;
             } else if (p < 0) {
                 if (previousCurve != kBefore) {
@@ -189,10 +199,7 @@ void placeAlong(const Skeleton& skeleton, const SkeletonSlot& slot, const Attach
         pathLength += curveLength(curveAt(world + i * 6), nullptr);
         w.curves[i] = pathLength;
     }
-    if (percentPosition) position *= pathLength;
-    if (percentSpacing) {
-        for (int i = 1; i < spacesCount; ++i) w.spaces[i] *= pathLength;
-    }
+    toLengths(position, w.spaces, spacesCount, pathLength, percentPosition, percentSpacing);
     float segments[10];
     float length = 0;
     int curve = 0;
@@ -201,8 +208,7 @@ void placeAlong(const Skeleton& skeleton, const SkeletonSlot& slot, const Attach
         position += space;
         float p = position;
         if (closed) {
-            p = std::fmod(p, pathLength);
-            if (p < 0) p += pathLength;
+            p = aroundLoop(p, pathLength);
             curve = 0;
         } else if (p < 0) {
             lineOut(p, world[0], world[1], world[2], world[3], out + o);
