@@ -638,6 +638,17 @@ TEST(SkeletonRig, BezierKeysFollowTheCurveWithinAHundredthOfAUnit) {
     EXPECT_LT(worstAngle, 0.01);
 }
 
+TEST(SkeletonRig, AnAttachmentOfAnUnknownKindIsLeftOutWithOneLine) {
+    LogCapture log;
+    const auto data = rig(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
+      "skins": {"default": {"s": {"a": {"type": "hologram"}, "b": {"path": "red"}}}}})");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->findAttachment(0, "a"), -1);
+    EXPECT_GE(data->findAttachment(0, "b"), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].message.find("hologram attachments"), std::string::npos);
+}
+
 TEST(SkeletonRig, BadRigDataFailsWithOneLogLine) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"unknown inheritance", R"({"bones": [{"name": "root", "transform": "sideways"}]})"},

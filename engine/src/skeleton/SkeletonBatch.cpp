@@ -56,45 +56,52 @@ void SkeletonBatch::draw(Renderer& renderer, const Skeleton& skeleton, const Aff
     for (size_t i = 0; i < slots.size(); ++i) {
         const SkeletonSlot& slot = slots[i];
         const Attachment* attachment = skeleton.attachmentOf(slot);
-        const bool shown = attachment && skeleton.bones()[slot.data->bone].active;
-        // Code may put another slot's attachment here, so room is made for what is shown.
-        const size_t needed = !shown ? 0 : attachment->type == AttachmentType::Region ? 8 : attachment->worldVerticesLength;
-        if (needed > world_.size()) world_.resize(needed);
-        if (shown && attachment->type == AttachmentType::Clipping && !clipper_.active()) {
-            const int count = skeleton.computeWorldVertices(slot, world_.data());
-            clipper_.begin(world_.data(), count, attachment->endSlot);
-        } else if (shown && (attachment->type == AttachmentType::Region || attachment->type == AttachmentType::Mesh)) {
-            const Texture2D* texture = attachment->page < static_cast<int>(pages.size()) ? pages[attachment->page] : nullptr;
-            const float alpha = tint.a * slot.color.a * attachment->color.a;
-            if (texture && alpha > 0) {
-                const BlendFunc blend = blendOf(slot.data->blend);
-                if (texture != texture_ || !(blend == blend_)) {
-                    flush(renderer);
-                    texture_ = texture;
-                    blend_ = blend;
-                }
-                const Color4B color{channel(tint.r * slot.color.r * attachment->color.r),
-                                    channel(tint.g * slot.color.g * attachment->color.g),
-                                    channel(tint.b * slot.color.b * attachment->color.b), channel(alpha)};
-                const bool region = attachment->type == AttachmentType::Region;
+        if (attachment && skeleton.bones()[slot.data->bone].active) {
+            // Code may put another slot's attachment here, so room is made for what is shown.
+            const size_t needed = attachment->type == AttachmentType::Region ? 8 : attachment->worldVerticesLength;
+            if (needed > world_.size()) world_.resize(needed);
+            if (attachment->type == AttachmentType::Clipping && !clipper_.active()) {
                 const int count = skeleton.computeWorldVertices(slot, world_.data());
-                const float* uv = region ? attachment->uvs.data() : attachment->meshUvs.data();
-                const uint16_t* triangles = region ? kQuadIndices : attachment->triangles.data();
-                const int indexCount = region ? 6 : static_cast<int>(attachment->triangles.size());
-                if (clipper_.active()) {
-                    clipper_.clip(world_.data(), uv, triangles, indexCount);
-                    append(renderer, toWorld, clipper_.positions().data(), clipper_.uvs().data(),
-                           static_cast<int>(clipper_.positions().size() / 2), clipper_.indices().data(),
-                           static_cast<int>(clipper_.indices().size()), color);
-                } else {
-                    append(renderer, toWorld, world_.data(), uv, count / 2, triangles, indexCount, color);
-                }
+                clipper_.begin(world_.data(), count, attachment->endSlot);
+            } else if (attachment->type == AttachmentType::Region || attachment->type == AttachmentType::Mesh) {
+                const int page = attachment->page;
+                const Texture2D* texture = page < static_cast<int>(pages.size()) ? pages[page] : nullptr;
+                if (texture) drawAttachment(renderer, skeleton, slot, *attachment, texture, toWorld, tint);
             }
         }
         if (clipper_.active() && clipper_.endSlot() == static_cast<int>(i)) clipper_.end();
     }
     clipper_.end();
     flush(renderer);
+}
+
+void SkeletonBatch::drawAttachment(Renderer& renderer, const Skeleton& skeleton, const SkeletonSlot& slot,
+                                   const Attachment& attachment, const Texture2D* texture,
+                                   const AffineTransform& toWorld, const Color4F& tint) {
+    const float alpha = tint.a * slot.color.a * attachment.color.a;
+    if (alpha <= 0) return;
+    const BlendFunc blend = blendOf(slot.data->blend);
+    if (texture != texture_ || !(blend == blend_)) {
+        flush(renderer);
+        texture_ = texture;
+        blend_ = blend;
+    }
+    const Color4B color{channel(tint.r * slot.color.r * attachment.color.r),
+                        channel(tint.g * slot.color.g * attachment.color.g),
+                        channel(tint.b * slot.color.b * attachment.color.b), channel(alpha)};
+    const bool region = attachment.type == AttachmentType::Region;
+    const int count = skeleton.computeWorldVertices(slot, world_.data());
+    const float* uv = region ? attachment.uvs.data() : attachment.meshUvs.data();
+    const uint16_t* triangles = region ? kQuadIndices : attachment.triangles.data();
+    const int indexCount = region ? 6 : static_cast<int>(attachment.triangles.size());
+    if (!clipper_.active()) {
+        append(renderer, toWorld, world_.data(), uv, count / 2, triangles, indexCount, color);
+        return;
+    }
+    clipper_.clip(world_.data(), uv, triangles, indexCount);
+    append(renderer, toWorld, clipper_.positions().data(), clipper_.uvs().data(),
+           static_cast<int>(clipper_.positions().size() / 2), clipper_.indices().data(),
+           static_cast<int>(clipper_.indices().size()), color);
 }
 
 void SkeletonBatch::append(Renderer& renderer, const AffineTransform& toWorld, const float* xy, const float* uv,

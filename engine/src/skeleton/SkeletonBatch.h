@@ -27,6 +27,9 @@ public:
               const std::vector<const Texture2D*>& pages);
 
 private:
+    void drawAttachment(Renderer& renderer, const Skeleton& skeleton, const SkeletonSlot& slot,
+                        const Attachment& attachment, const Texture2D* texture, const AffineTransform& toWorld,
+                        const Color4F& tint);
     void flush(Renderer& renderer);
     void append(Renderer& renderer, const AffineTransform& toWorld, const float* xy, const float* uv, int vertexCount,
                 const uint16_t* indices, int indexCount, Color4B color);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 
@@ -462,6 +463,12 @@ void SkeletonJsonReader::readSkin(Skin& skin, const Json& slots) {
 void SkeletonJsonReader::readAttachment(Skin& skin, int slot, const std::string& key, const Json& map) {
     const std::string where = "attachment " + inQuotes(key);
     objectOf(map, where);
+    const std::string type = string(map, "type", "region", where);
+    if (std::none_of(std::begin(kAttachmentTypes), std::end(kAttachmentTypes),
+                     [&](const auto& known) { return type == known.first; })) {
+        skip(type + " attachments");
+        return;
+    }
     Attachment a;
     a.name = key;
     a.slot = slot;
