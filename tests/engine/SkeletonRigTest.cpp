@@ -216,6 +216,25 @@ TEST(SkeletonRig, TwoBoneIkOutOfReachPointsStraightOrStretches) {
     }
 }
 
+TEST(SkeletonRig, TwoBoneIkReachesUnderAnUnevenlyScaledParent) {
+    // The upper bone stretched twice in y, so the lower bone's tip sweeps an ellipse.
+    const auto data = rig(R"({"bones": [{"name": "root"},
+        {"name": "upper", "parent": "root", "length": 10, "scaleY": 2},
+        {"name": "lower", "parent": "upper", "x": 10, "length": 10},
+        {"name": "target", "parent": "root", "x": 6, "y": 14}],
+      "ik": [{"name": "reach", "bones": ["upper", "lower"], "target": "target"}]})");
+    ASSERT_TRUE(data);
+    for (const Vec2 goal : {Vec2(6, 14), Vec2(12, -9), Vec2(-3, 8)}) {
+        Skeleton skeleton(data);
+        skeleton.findBone("target")->x = goal.x;
+        skeleton.findBone("target")->y = goal.y;
+        skeleton.updateWorldTransform();
+        const Vec2 tip = tipOf(*skeleton.findBone("lower"));
+        EXPECT_NEAR(tip.x, goal.x, 1e-2) << goal.x << ", " << goal.y;
+        EXPECT_NEAR(tip.y, goal.y, 1e-2) << goal.x << ", " << goal.y;
+    }
+}
+
 TEST(SkeletonRig, IkSoftnessEasesTheLastStretchOfReach) {
     const auto data = rig(armRig(""));
     ASSERT_TRUE(data);
