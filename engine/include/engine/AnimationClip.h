@@ -29,9 +29,15 @@ struct Timeline {
     std::vector<std::string> names; // attachment: the name a key, "" for none
     std::vector<int> flags;         // IK: bend direction, compress and stretch a key (stepped)
     std::vector<CurveType> curves;  // the curve from each key to the next
-    std::vector<int> curveTable;    // where each bezier key's control points start in `points`
-    std::vector<float> points;      // cx1, cy1, cx2, cy2 a bezier key
+    std::vector<int> curveTable;    // where each bezier key's numbers start in `points`
+    // A bezier key's cx1, cy1, cx2, cy2, then the curve's parameter at kBezierSteps + 1 even
+    // steps of time, from which posing refines the exact point in a few Newton steps.
+    std::vector<float> points;
 
+    static constexpr int kBezierSteps = 16;
+
+    // Ends the curve list of the key just read with a bezier of these control points.
+    void addBezier(float cx1, float cy1, float cx2, float cy2);
     // The eased fraction (0-1) between key `frame` and the next at linear fraction `t`.
     float curvePercent(int frame, float t) const;
     void apply(Skeleton& skeleton, float time) const;

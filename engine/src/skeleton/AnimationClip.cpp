@@ -17,33 +17,45 @@ float shortestTurn(float from, float to) {
 }
 
 // One coordinate of the easing curve from (0, 0) to (1, 1) with control values p1, p2.
-float bezier(float s, float p1, float p2) {
-    const float r = 1 - s;
+template <class T>
+T bezier(T s, T p1, T p2) {
+    const T r = 1 - s;
     return 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s;
 }
 
-float bezierSlope(float s, float p1, float p2) {
-    const float r = 1 - s;
+template <class T>
+T bezierSlope(T s, T p1, T p2) {
+    const T r = 1 - s;
     return 3 * r * r * p1 + 6 * r * s * (p2 - p1) + 3 * s * s * (1 - p2);
 }
 
 // The curve's parameter where its x is `x`. With both control x values in [0, 1] x rises
 // with the parameter, so Newton's steps kept inside a shrinking bracket always converge.
-float solveBezierX(float x, float cx1, float cx2) {
-    float lo = 0, hi = 1, s = x;
-    for (int i = 0; i < 24; ++i) {
-        const float error = bezier(s, cx1, cx2) - x;
-        if (std::fabs(error) < 1e-7f) break;
+double solveBezierX(double x, double cx1, double cx2) {
+    double lo = 0, hi = 1, s = x;
+    for (int i = 0; i < 64; ++i) {
+        const double error = bezier(s, cx1, cx2) - x;
+        if (std::fabs(error) < 1e-12) break;
         if (error > 0) hi = s;
         else lo = s;
-        const float slope = bezierSlope(s, cx1, cx2);
-        const float next = slope > 1e-6f ? s - error / slope : -1;
+        const double slope = bezierSlope(s, cx1, cx2);
+        const double next = slope > 1e-12 ? s - error / slope : -1;
         s = next > lo && next < hi ? next : (lo + hi) / 2;
     }
     return s;
 }
 
 } // namespace
+
+void Timeline::addBezier(float cx1, float cy1, float cx2, float cy2) {
+    curves.push_back(CurveType::Bezier);
+    curveTable.push_back(static_cast<int>(points.size()));
+    points.insert(points.end(), {cx1, cy1, cx2, cy2});
+    for (int i = 0; i <= kBezierSteps; ++i) {
+        const double x = static_cast<double>(i) / kBezierSteps;
+        points.push_back(static_cast<float>(solveBezierX(x, cx1, cx2)));
+    }
+}
 
 float Timeline::curvePercent(int frame, float t) const {
     switch (curves[frame]) {
@@ -52,7 +64,20 @@ float Timeline::curvePercent(int frame, float t) const {
     case CurveType::Bezier: break;
     }
     const float* p = points.data() + curveTable[frame];
-    const float s = solveBezierX(std::clamp(t, 0.0f, 1.0f), p[0], p[2]);
+    const float* table = p + 4;
+    const float x = std::clamp(t, 0.0f, 1.0f);
+    const float position = x * kBezierSteps;
+    const int i = std::min(static_cast<int>(position), kBezierSteps - 1);
+    float lo = table[i], hi = table[i + 1];
+    float s = lo + (hi - lo) * (position - static_cast<float>(i));
+    for (int step = 0; step < 8; ++step) {
+        const float error = bezier(s, p[0], p[2]) - x;
+        if (std::fabs(error) < 1e-6f) break;
+        (error > 0 ? hi : lo) = s;
+        const float slope = bezierSlope(s, p[0], p[2]);
+        const float next = slope > 1e-6f ? s - error / slope : -1;
+        s = next > lo && next < hi ? next : (lo + hi) / 2;
+    }
     return bezier(s, p[1], p[3]);
 }
 

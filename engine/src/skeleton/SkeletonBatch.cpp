@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-uint8_t channel(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+uint8_t channel(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); }
 
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 constexpr size_t kMostVertices = 65535;   // what 16-bit indices reach

@@ -836,13 +836,12 @@ void SkeletonJsonReader::readCurve(Timeline& timeline, const Json& key, const st
         skip("curves of another form (played as linear)");
         timeline.curves.push_back(CurveType::Linear);
     }
-    timeline.curveTable.push_back(bezier ? static_cast<int>(timeline.points.size()) : -1);
-    if (!bezier) return;
-    timeline.curves.push_back(CurveType::Bezier);
+    if (!bezier) {
+        timeline.curveTable.push_back(-1);
+        return;
+    }
     // Time runs forward along the curve only while its control points keep within the key's span.
-    points[0] = std::clamp(points[0], 0.0f, 1.0f);
-    points[2] = std::clamp(points[2], 0.0f, 1.0f);
-    timeline.points.insert(timeline.points.end(), points, points + 4);
+    timeline.addBezier(std::clamp(points[0], 0.0f, 1.0f), points[1], std::clamp(points[2], 0.0f, 1.0f), points[3]);
 }
 
 } // namespace engine
