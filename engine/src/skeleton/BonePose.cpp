@@ -94,7 +94,7 @@ void poseBone(SkeletonBone& bone, const SkeletonBone* parent, float x, float y, 
     bone.ashearY = shearY;
     bone.appliedValid = true;
 
-    float l[4];
+    float l[4] = {1, 0, 0, 1};
     if (!parent) {
         localMatrix(rotation, scaleX, scaleY, shearX, shearY, l);
         bone.a = l[0];
