@@ -719,9 +719,10 @@ void SkeletonJsonReader::readConstraintTimelines(AnimationClip& clip, const std:
     const std::string what = kind == "ik" ? "IK" : kind == "transform" ? "transform" : "path";
     for (const auto& [name, timelines] : objectOf(constraints, what + " timelines").items()) {
         const std::string where = what + " timelines of " + inQuotes(name);
+        const std::string& constraint = name;   // a lambda may not capture a structured binding in every compiler
         auto indexIn = [&](const auto& list) {
             for (size_t i = 0; i < list.size(); ++i) {
-                if (list[i].name == name) return static_cast<int>(i);
+                if (list[i].name == constraint) return static_cast<int>(i);
             }
             throw LoadError(where + ": no such constraint");
         };
