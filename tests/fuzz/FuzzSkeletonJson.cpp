@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "CountingRenderer.h"
 #include "FuzzInput.h"
 #include "engine/Ref.h"
-#include "engine/Renderer.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAtlas.h"
 #include "engine/SkeletonData.h"
@@ -27,20 +27,6 @@ constexpr const char* kAtlas = "page.png\n"
 constexpr size_t kMostSkins = 4;
 constexpr size_t kMostAnimations = 8;
 
-class DroppingRenderer : public engine::Renderer {
-public:
-    void beginFrame() override {}
-    void endFrame() override {}
-    void drawTriangles(const engine::Texture2D*, const engine::Vertex*, int, const uint16_t*, int,
-                       engine::BlendFunc) override {}
-    int createTarget(int, int) override { return 0; }
-    void destroyTarget(int) override {}
-    void pushTarget(int, const engine::Color4B*) override {}
-    void popTarget() override {}
-    bool readPixels(int, std::vector<uint8_t>&, int&, int&) override { return false; }
-    void forgetTexture(const engine::Texture2D*) override {}
-};
-
 const engine::Texture2D* page() {
     static engine::Texture2D* texture = [] {
         const std::vector<uint8_t> pixels(64 * 64 * 4, 255);
@@ -53,7 +39,7 @@ const engine::Texture2D* page() {
 }
 
 void poseAndDraw(engine::Skeleton& skeleton, engine::SkeletonBatch& batch) {
-    static DroppingRenderer renderer;
+    static CountingRenderer renderer;
     skeleton.updateWorldTransform();
     batch.draw(renderer, skeleton, {}, {1, 1, 1, 1}, {page()});
     skeleton.hitBoundingBox({0, 0});
