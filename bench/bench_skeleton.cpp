@@ -1,5 +1,5 @@
-// Twenty 30-bone skeletons posed (and drawn) per tick, with a count of the heap allocations
-// made inside the timed loop.
+// Twenty 30-bone skeletons with two IK chains and three weighted meshes each, posed (and drawn) per
+// tick, with a count of the heap allocations made inside the timed loop.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -57,8 +57,9 @@ std::string atlasText() {
     return text;
 }
 
-// A tree of bones (each hangs off the one two before it), a slot and a region on each, and two
-// animations keying every bone with bezier, linear and stepped curves and every third slot's colour.
+// A tree of bones (each hangs off the one two before it), a slot and a region on each, three
+// weighted meshes, two two-bone IK constraints, and two animations keying every bone with
+// bezier, linear and stepped curves and every third slot's colour.
 std::string skeletonText() {
     nlohmann::ordered_json root;
     auto bones = nlohmann::ordered_json::array();
@@ -72,8 +73,33 @@ std::string skeletonText() {
         slots.push_back({{"name", name}, {"bone", name}, {"attachment", name}});
         skin[name][name] = {{"x", 10}, {"width", 64}, {"height", 48}, {"rotation", 5}};
     }
+    // Three meshes of 4 x 4 vertices, each vertex weighted to two neighbouring bones.
+    for (int m = 0; m < 3; ++m) {
+        const std::string name = "mesh" + std::to_string(m);
+        slots.push_back({{"name", name}, {"bone", "part0"}, {"attachment", name}});
+        auto uvs = nlohmann::ordered_json::array(), vertices = nlohmann::ordered_json::array(),
+             triangles = nlohmann::ordered_json::array();
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                uvs.push_back(column / 3.0);
+                uvs.push_back(row / 3.0);
+                const int first = 6 + m * 6 + row, second = first + 2;
+                vertices.insert(vertices.end(), {2, first, column * 10, row * 10, 0.6, second, column * 10 - 5, row * 10, 0.4});
+                if (row < 3 && column < 3) {
+                    const int v = row * 4 + column;
+                    triangles.insert(triangles.end(), {v, v + 1, v + 5, v + 5, v + 4, v});
+                }
+            }
+        }
+        skin[name][name] = {{"type", "mesh"}, {"path", "part" + std::to_string(m)}, {"uvs", uvs},
+                            {"triangles", triangles}, {"vertices", vertices}, {"hull", 12}};
+    }
     root["bones"] = bones;
     root["slots"] = slots;
+    // Two two-bone IK chains, each reaching for a bone of the other branch of the tree.
+    root["ik"] = nlohmann::ordered_json::array(
+        {{{"name", "leftArm"}, {"bones", {"part3", "part5"}}, {"target", "part20"}},
+         {{"name", "rightArm"}, {"bones", {"part4", "part6"}}, {"target", "part21"}, {"bendPositive", false}}});
     root["skins"] = nlohmann::ordered_json::array({{{"name", "default"}, {"attachments", skin}}});
     for (const char* animation : {"Idle", "Tap"}) {
         nlohmann::ordered_json bonesTimelines, slotTimelines;
@@ -105,7 +131,7 @@ std::shared_ptr<SkeletonData> benchData() {
 
 struct Character {
     explicit Character(std::shared_ptr<const SkeletonData> data)
-        : skeleton(data), state(data), batch(data->slots().size()) {}
+        : skeleton(data), state(data), batch(*data) {}
     Skeleton skeleton;
     AnimationState state;
     SkeletonBatch batch;

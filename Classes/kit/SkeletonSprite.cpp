@@ -99,6 +99,6 @@ void SkeletonSprite::update(float) {
         setScaleY(bone_->getWorldScaleY() + offsetScaleY_);
     }
     // The skeleton turns counter-clockwise, the engine clockwise.
-    if (updateRotation_) setRotation(offsetRotation_ - bone_->rotation);
+    if (updateRotation_) setRotation(offsetRotation_ - bone_->getAppliedRotation());
     if (updatePosition_) setPosition(bone_->worldX + offsetX_, bone_->worldY + offsetY_);
 }

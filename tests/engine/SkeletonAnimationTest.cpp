@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,15 +10,25 @@
 #include "LogCapture.h"
 #include "RecordingRenderer.h"
 #include "SkeletonTracks.h"
+#include "TempDir.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/FileUtils.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/Texture.h"
 
 using namespace engine;
 
 namespace {
 
 std::string fixture(const std::string& name) { return std::string(BEDTIME_FIXTURES_DIR) + "/skeleton/" + name; }
+
+std::string readFixture(const std::string& name) {
+    std::ifstream file(fixture(name), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 class SkeletonAnimationTest : public ::testing::Test {
 protected:
@@ -186,6 +199,62 @@ TEST_F(SkeletonAnimationTest, MissingOrBrokenFilesGiveNullAndOneLine) {
         EXPECT_EQ(SkeletonAnimation::createWithFile(fixture(json), fixture(atlas), 1), nullptr);
         EXPECT_EQ(log_.lines().size(), 1u);
     }
+}
+
+TEST_F(SkeletonAnimationTest, PicturesAreFoundUnderARelativeSearchPath) {
+    ASSERT_EQ(TextureCache::getInstance()->getTextureForKey("hero.png"), nullptr);
+    const std::vector<std::string> saved = FileUtils::getInstance()->getSearchPaths();
+    const std::string relative =
+        std::filesystem::relative(std::string(BEDTIME_FIXTURES_DIR) + "/skeleton").string() + "/";
+    ASSERT_NE(relative.front(), '/');
+    FileUtils::getInstance()->setSearchPaths({relative});
+    log_.clear();
+    SkeletonAnimation* node = SkeletonAnimation::createWithFile("hero.json", "hero.atlas", 1);
+    FileUtils::getInstance()->setSearchPaths(saved);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(log_.count("not found"), 0);
+    RecordingRenderer renderer;
+    node->draw(renderer, AffineTransform::identity());
+    ASSERT_EQ(renderer.calls.size(), 1u);
+    EXPECT_NE(renderer.calls[0].texture, nullptr);
+}
+
+// An arm that IK points at a goal straight above it, a hit box along the arm, and a second
+// skin that shows another picture on it.
+const char* kReachingArm = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "length": 10},
+        {"name": "goal", "parent": "root", "y": 10}],
+    "slots": [{"name": "body", "bone": "arm", "attachment": "body"}, {"name": "hit", "bone": "arm", "attachment": "hit"}],
+    "ik": [{"name": "reach", "bones": ["arm"], "target": "goal"}],
+    "skins": [
+        {"name": "default", "attachments": {"body": {"body": {"width": 20, "height": 10}},
+            "hit": {"hit": {"type": "boundingbox", "vertexCount": 4, "vertices": [0, -2, 10, -2, 10, 2, 0, 2]}}}},
+        {"name": "thin", "attachments": {"body": {"body": {"path": "arm", "width": 8, "height": 4}}}}]})";
+
+TEST_F(SkeletonAnimationTest, HitTestsBoxesAndBonesFollowTheConstrainedPose) {
+    const TempDir dir;
+    dir.write("arm.json", kReachingArm);
+    dir.write("arm.atlas", readFixture("hero.atlas"));
+    dir.write("hero.png", readFixture("hero.png"));
+    SkeletonAnimation* node = SkeletonAnimation::createWithFile(dir.file("arm.json"), dir.file("arm.atlas"), 1);
+    ASSERT_TRUE(node);
+    scene_->addChild(node);
+    node->setPosition(100, 50);
+    tick(1);
+    const SkeletonBone* arm = node->findBone("arm");
+    EXPECT_NEAR(arm->getAppliedRotation(), 90, 1e-3);
+    EXPECT_EQ(node->hitBoundingBox({0, 5}), node->findSlot("hit"));   // along the arm as drawn
+    EXPECT_EQ(node->hitBoundingBox({5, 0}), nullptr);                 // where it lay before the IK
+    Rect box = node->getBoundingBox();                                 // the 20 x 10 body, turned upright
+    EXPECT_NEAR(box.getMinX(), 95, 1e-3);
+    EXPECT_NEAR(box.getMaxY(), 60, 1e-3);
+
+    EXPECT_TRUE(node->setSkin("thin"));
+    box = node->getBoundingBox();
+    EXPECT_NEAR(box.size.width, 4, 1e-3);
+    EXPECT_NEAR(box.size.height, 8, 1e-3);
+    log_.clear();
+    EXPECT_FALSE(node->setSkin("thick"));
+    EXPECT_EQ(log_.count("\"thick\""), 1);
 }
 
 } // namespace

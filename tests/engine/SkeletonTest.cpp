@@ -65,9 +65,9 @@ TEST(SkeletonData, WhatIsNotPlayedIsReportedOnOneLine) {
     ASSERT_EQ(log.lines().size(), 1u);
     const std::string& line = log.lines()[0].message;
     EXPECT_NE(line.find("hero.json"), std::string::npos);
-    EXPECT_NE(line.find("mesh attachments"), std::string::npos);
-    EXPECT_NE(line.find("bone shear timelines"), std::string::npos);
     EXPECT_NE(line.find("events timelines"), std::string::npos);
+    EXPECT_EQ(line.find("mesh"), std::string::npos);    // meshes and shear keys are played
+    EXPECT_EQ(line.find("shear"), std::string::npos);
 }
 
 TEST(SkeletonData, BothAtlasFormsAndBothSkinLayoutsReadAlike) {
@@ -75,11 +75,11 @@ TEST(SkeletonData, BothAtlasFormsAndBothSkinLayoutsReadAlike) {
     const auto classic = loadHero("hero_classic.json", "hero.atlas");
     const auto newer = loadHero("hero.json", "hero_bounds.atlas");
     ASSERT_TRUE(classic && newer);
-    ASSERT_EQ(classic->attachments().size(), newer->attachments().size());
-    for (size_t i = 0; i < classic->attachments().size(); ++i) {
-        EXPECT_EQ(classic->attachments()[i].name, newer->attachments()[i].name);
-        EXPECT_EQ(classic->attachments()[i].offset, newer->attachments()[i].offset);
-        EXPECT_EQ(classic->attachments()[i].uvs, newer->attachments()[i].uvs);
+    for (const Attachment& a : classic->attachments()) {
+        const int same = newer->findAttachment(a.slot, a.name);
+        ASSERT_GE(same, 0) << a.name;
+        EXPECT_EQ(a.offset, newer->attachments()[same].offset);
+        EXPECT_EQ(a.uvs, newer->attachments()[same].uvs);
     }
     Skeleton a(classic), b(newer);
     poseAt(a, "Cheer", 0.25f);

@@ -57,6 +57,21 @@ TEST(SkeletonSprite, CopiesTheBoneScaleAndRotation) {
     EXPECT_FLOAT_EQ(stage.sprite->getRotation(), 10 - 30.0f);
 }
 
+TEST(SkeletonSprite, FollowsTheBoneAsConstraintsPoseIt) {
+    Rider stage;
+    SkeletonAnimation* reacher = SkeletonAnimation::createWithFile("reacher.json", "rider.atlas");
+    ASSERT_NE(reacher, nullptr);
+    stage.scene->addChild(reacher);
+    SkeletonSprite* sprite = SkeletonSprite::create("marker.png", reacher);
+    ASSERT_NE(sprite, nullptr);
+    sprite->AttachBone("Arm", 0, 0);
+    stage.game.ticks(1);
+    EXPECT_FLOAT_EQ(reacher->findBone("Arm")->rotation, 0);
+    EXPECT_NEAR(sprite->getRotation(), -90, 1e-3);   // pointing up at its goal, as drawn
+    EXPECT_NEAR(sprite->getPositionX(), 10, 1e-4);
+    EXPECT_NEAR(sprite->getPositionY(), 20, 1e-4);
+}
+
 TEST(SkeletonSprite, ScalingOffKeepsItsOwnScale) {
     Rider stage;
     ASSERT_NE(stage.sprite, nullptr);

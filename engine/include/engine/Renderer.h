@@ -17,13 +17,18 @@ struct BlendFunc {
 
     static constexpr uint32_t kZero = 0;
     static constexpr uint32_t kOne = 1;
+    static constexpr uint32_t kOneMinusSrcColor = 0x0301;
     static constexpr uint32_t kSrcAlpha = 0x0302;
     static constexpr uint32_t kOneMinusSrcAlpha = 0x0303;
+    static constexpr uint32_t kDstColor = 0x0306;
     constexpr bool operator==(const BlendFunc&) const = default;
 };
 inline constexpr BlendFunc kBlendAlphaPremultiplied{BlendFunc::kOne, BlendFunc::kOneMinusSrcAlpha};
 inline constexpr BlendFunc kBlendAlphaNonPremultiplied{BlendFunc::kSrcAlpha, BlendFunc::kOneMinusSrcAlpha};
 inline constexpr BlendFunc kBlendAdditive{BlendFunc::kSrcAlpha, BlendFunc::kOne};
+// Darkens by the picture's colour, and lightens by its inverse (straight-alpha pictures).
+inline constexpr BlendFunc kBlendMultiply{BlendFunc::kDstColor, BlendFunc::kOneMinusSrcAlpha};
+inline constexpr BlendFunc kBlendScreen{BlendFunc::kOne, BlendFunc::kOneMinusSrcColor};
 
 // Positions in design space (y up); texture coordinates 0-1 with v down the picture.
 struct Vertex {

@@ -12,7 +12,8 @@
 namespace engine {
 
 // A skeleton loaded from a skeleton JSON and its text atlas, posed by an animation state with
-// numbered tracks, advanced every tick while it runs, and drawn as its region attachments.
+// numbered tracks, advanced every tick while it runs, and drawn as its region and mesh
+// attachments.
 // Bones, slots, track entries and the animation list are those of the skeletal runtime
 // (Skeleton.h, AnimationState.h, SkeletonData.h).
 class SkeletonAnimation : public Node {
@@ -41,6 +42,12 @@ public:
     void setToSetupPose();
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
+
+    // Wears the named skin (see Skeleton::setSkin); an unknown name logs a line and gives false.
+    bool setSkin(const std::string& name);
+    // The first slot in draw order whose bounding-box attachment contains `point` (in the
+    // node's own space, as the posed figure is drawn), or null.
+    const SkeletonSlot* hitBoundingBox(Vec2 point) const;
 
     // Null for an unknown name. The pointers stay valid for the node's life.
     SkeletonBone* findBone(const std::string& name) const;

@@ -94,6 +94,7 @@ struct SdlRenderer::Impl {
     Size frameSpace;
     std::unordered_map<const Texture2D*, UploadedTexture> textures;
     std::unordered_set<const Texture2D*> refused;
+    std::unordered_set<int> refusedModes;
     std::map<int, Target> targets;
     int nextTarget = 1;
     std::vector<int> stack;   // pushed targets; -1 for one that does not exist
@@ -122,11 +123,16 @@ struct SdlRenderer::Impl {
     void flush() {
         if (!batch.open) return;
         batch.open = false;
-        if (batch.texture) {
-            if (SDL_SetTextureBlendMode(batch.texture, batch.mode) != 0)
-                SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_BLEND);
-        } else if (SDL_SetRenderDrawBlendMode(renderer, batch.mode) != 0) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        const bool refusedMode = batch.texture ? SDL_SetTextureBlendMode(batch.texture, batch.mode) != 0
+                                               : SDL_SetRenderDrawBlendMode(renderer, batch.mode) != 0;
+        if (refusedMode) {
+            // A mode this renderer cannot compose (the software one takes no custom modes)
+            // draws with normal blending, said once for each mode.
+            if (refusedModes.insert(static_cast<int>(batch.mode)).second)
+                log(LogPriority::Warn, kTag, "blend mode %#x not supported here; drawn as normal blending",
+                    static_cast<unsigned>(batch.mode));
+            if (batch.texture) SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_BLEND);
+            else SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         }
         const int vertexCount = static_cast<int>(batch.colours.size());
         SDL_RenderGeometryRaw(renderer, batch.texture, batch.xy.data(), 2 * sizeof(float), batch.colours.data(),

@@ -21,14 +21,16 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         log(LogPriority::Error, kTag, "no picture loaded: empty file name");
         return nullptr;
     }
+    // The name is resolved once: a resolved path under a relative search path would be looked
+    // up under the search paths again and not be found.
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
+    if (path.empty()) {
         log(LogPriority::Error, kTag, "picture not found: %s", file.c_str());
         return nullptr;
     }
     Image image;
     std::vector<uint8_t> bytes;
-    if (!FileUtils::getInstance()->getContents(path, bytes) || !image.initWithImageData(bytes.data(), bytes.size())) {
+    if (!FileUtils::getInstance()->getContents(file, bytes) || !image.initWithImageData(bytes.data(), bytes.size())) {
         log(LogPriority::Error, kTag, "picture cannot be decoded: %s", file.c_str());
         return nullptr;
     }

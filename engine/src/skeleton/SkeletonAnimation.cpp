@@ -32,13 +32,18 @@ bool readAsset(const std::string& file, std::string& text) {
 
 struct SkeletonAnimation::Impl {
     Impl(std::shared_ptr<const SkeletonData> data)
-        : skeleton(data), state(data), batch(data->slots().size()) {}
+        : skeleton(data), state(data), batch(*data) {
+        int widest = 8;
+        for (const SlotData& slot : data->slots()) widest = std::max(widest, slot.maxVertexFloats);
+        vertices.resize(widest);
+    }
 
     Skeleton skeleton;
     AnimationState state;
     SkeletonBatch batch;
     std::vector<RefPtr<Texture2D>> textures;   // held so an unused-texture sweep keeps them
     std::vector<const Texture2D*> pages;
+    std::vector<float> vertices;   // one attachment's vertices, for the bounding box
     float timeScale = 1;
 };
 
@@ -118,11 +123,14 @@ Rect SkeletonAnimation::getBoundingBox() const {
     const AffineTransform toParent = getNodeToParentTransform();
     constexpr float kInf = std::numeric_limits<float>::infinity();
     float minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
-    for (const SkeletonSlot& slot : impl_->skeleton.slots()) {
-        if (slot.attachment < 0) continue;
-        const std::array<float, 8> corners = impl_->skeleton.worldVertices(slot);
-        for (int i = 0; i < 8; i += 2) {
-            const Vec2 p = toParent.apply({corners[i], corners[i + 1]});
+    const Skeleton& skeleton = impl_->skeleton;
+    for (const SkeletonSlot& slot : skeleton.slots()) {
+        const Attachment* attachment = skeleton.attachmentOf(slot);
+        if (!attachment || !skeleton.bones()[slot.data->bone].active) continue;
+        if (attachment->type != AttachmentType::Region && attachment->type != AttachmentType::Mesh) continue;
+        const int count = skeleton.computeWorldVertices(slot, impl_->vertices.data());
+        for (int i = 0; i < count; i += 2) {
+            const Vec2 p = toParent.apply({impl_->vertices[i], impl_->vertices[i + 1]});
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y);
@@ -132,6 +140,14 @@ Rect SkeletonAnimation::getBoundingBox() const {
     if (minX > maxX) return {toParent.apply({0, 0}), Size()};
     return {minX, minY, maxX - minX, maxY - minY};
 }
+
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    if (!impl_->skeleton.setSkin(name)) return false;
+    impl_->skeleton.updateWorldTransform();
+    return true;
+}
+
+const SkeletonSlot* SkeletonAnimation::hitBoundingBox(Vec2 point) const { return impl_->skeleton.hitBoundingBox(point); }
 
 SkeletonTrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     return impl_->state.setAnimation(track, name, loop);

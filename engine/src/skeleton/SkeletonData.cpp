@@ -82,9 +82,21 @@ const AnimationClip* SkeletonData::findAnimation(std::string_view name) const {
     return nullptr;
 }
 
+int SkeletonData::findSkin(std::string_view name) const {
+    for (size_t i = 0; i < skins_.size(); ++i) {
+        if (skins_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int SkeletonData::findAttachment(int slot, std::string_view name) const {
-    for (size_t i = 0; i < attachments_.size(); ++i) {
-        if (attachments_[i].slot == slot && attachments_[i].name == name) return static_cast<int>(i);
+    const Skin* skin = defaultSkin();
+    return skin ? skin->find(slot, name) : -1;
+}
+
+int Skin::find(int slot, std::string_view name) const {
+    for (const Entry& entry : entries) {
+        if (entry.slot == slot && entry.name == name) return entry.attachment;
     }
     return -1;
 }
