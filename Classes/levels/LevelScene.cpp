@@ -15,7 +15,7 @@
 #include "kit/HintAnimation.h"
 #include "kit/ParticleSetup.h"
 #include "kit/TagChange.h"
-#include "kit/TransitionRoundFade.h"
+#include "kit/SceneWith.h"
 #include "kit/demoClass.h"
 #include "menus/LevelScreen.h"
 #include "menus/ScreenListeners.h"
@@ -169,13 +169,22 @@ void LevelScene::leaveToMap(float fade) {
     if (engine::Node* node = backKeyNode()) node->stopAllActions();
     setKeypadEnabled(false);
     endLevelTimersAndSounds();
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, LevelScreen::scene()));
+    fadeToMap(fade);
 }
 
 void LevelScene::navigateToMap(float fade) {
     if (!claimLeave()) return;
     endLevelTimersAndSounds();
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, LevelScreen::scene()));
+    fadeToMap(fade);
+}
+
+// A map that could not be built keeps the player in the level, its timers ended but its input on.
+void LevelScene::fadeToMap(float fade) {
+    if (fadeToScene(fade, LevelScreen::scene())) return;
+    leaving = false;
+    dispatcher()->setEnabled(true);
+    setKeypadEnabled(true);
+    if (keyListener) keyListener->setEnabled(true);
 }
 
 void LevelScene::startFireworks() {

@@ -152,6 +152,7 @@ private:
     void addTouchListener();
     void storeTouch(engine::Touch* touch);
     bool claimLeave();
+    void fadeToMap(float fade);
     void endLevelTimersAndSounds();
 
     const Frame frame;
