@@ -228,7 +228,7 @@ void LevelScreen::buildSpots() {
 void LevelScreen::buildLights() {
     const DesignScale scale = designScale();
     for (size_t id = 1; id < lights_.size(); ++id) {
-        char file[32];
+        char file[48];   // room for any size_t, so no build type warns of a cut name
         std::snprintf(file, sizeof file, "level_light_%zu.png", id);
         lights_[id] = addScaledSprite(this, file, Vec2(0, 0), 10, fullScale(scale));
         pulse(lights_[id], scale);
