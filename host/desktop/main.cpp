@@ -245,8 +245,9 @@ int main(int argc, char** argv) {
     }
     const std::string assets = findAssets(options, argv[0]);
     if (assets.empty()) {
-        return fail(options.assetsDir.empty() ? "no asset folder beside the program nor in its source tree (use --assets DIR)"
-                                              : "asset folder \"" + options.assetsDir + "\" not found");
+        return fail(options.assetsDir.empty()
+                        ? "no asset folder beside the program nor in its source tree (use --assets DIR)"
+                        : "asset folder \"" + options.assetsDir + "\" not found");
     }
     std::vector<ScriptCommand> commands;
     if (!options.scriptPath.empty()) {
