@@ -157,9 +157,13 @@ bool LevelScene::claimLeave() {
     return true;
 }
 
-void LevelScene::endLevelTimersAndSounds() {
+void LevelScene::endLevelTimers() {
     dispatcher()->setEnabled(false);
     unscheduleAllCallbacks();
+}
+
+void LevelScene::endLevelTimersAndSounds() {
+    endLevelTimers();
     engine::AudioEngine::getInstance()->stopAllEffects();
 }
 
@@ -174,7 +178,11 @@ void LevelScene::leaveToMap(float fade) {
 
 void LevelScene::navigateToMap(float fade) {
     if (!claimLeave()) return;
-    endLevelTimersAndSounds();
+    if (frame.finale.navigateStopsEffects) {
+        endLevelTimersAndSounds();
+    } else {
+        endLevelTimers();
+    }
     fadeToMap(fade);
 }
 
@@ -251,4 +259,33 @@ engine::ParticleSystemQuad* LevelScene::addParticles(engine::Node* parent, const
 
 void LevelScene::widenX(engine::Node* node, float factor) {
     if (node) node->setScaleX(factor * designScale().sx);
+}
+
+unsigned LevelScene::playEffect(const char* file) {
+    return engine::AudioEngine::getInstance()->playEffect(file);
+}
+
+unsigned LevelScene::playLoopedEffect(const char* file) {
+    return engine::AudioEngine::getInstance()->playEffect(file, true);
+}
+
+void LevelScene::stopEffect(unsigned id) {
+    engine::AudioEngine::getInstance()->stopEffect(id);
+}
+
+Vec2 LevelScene::designScaleVec() {
+    const DesignScale scale = designScale();
+    return {scale.sx, scale.sy};
+}
+
+Vec2 LevelScene::scaled(Vec2 scale, float factor) {
+    return {scale.x * factor, scale.y * factor};
+}
+
+void LevelScene::restartParticles(engine::ParticleSystemQuad* particles) {
+    if (particles) particles->resetSystem();
+}
+
+void LevelScene::stopParticles(engine::ParticleSystemQuad* particles) {
+    if (particles) particles->stopSystem();
 }

@@ -37,6 +37,8 @@ public:
         float replayPopupFade = 0;     // ... and in the replay state
         FinishLeave leave = FinishLeave::BackKeySteps;
         float leaveFade = 1.5f;
+        bool navigateStopsEffects = true;   // the short leave stops every effect, unless a level's
+                                            // last lines must play on into the fade
     };
 
     struct Frame {
@@ -139,6 +141,16 @@ protected:
                                              engine::Vec2 scale, int z, bool running);
     static void widenX(engine::Node* node, float factor);
 
+    // Small pieces every level uses. Effects play once at pitch 1, pan 0, gain 1; a looped one
+    // plays until its id is stopped.
+    static unsigned playEffect(const char* file);
+    static unsigned playLoopedEffect(const char* file);
+    static void stopEffect(unsigned id);
+    static engine::Vec2 designScaleVec();
+    static engine::Vec2 scaled(engine::Vec2 scale, float factor);
+    static void restartParticles(engine::ParticleSystemQuad* particles);
+    static void stopParticles(engine::ParticleSystemQuad* particles);
+
     engine::Vec2 touchLocation;
     engine::EventListenerKeyboard* keyListener = nullptr;
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
@@ -153,6 +165,7 @@ private:
     void storeTouch(engine::Touch* touch);
     bool claimLeave();
     void fadeToMap(float fade);
+    void endLevelTimers();
     void endLevelTimersAndSounds();
 
     const Frame frame;

@@ -107,27 +107,6 @@ constexpr const char* kCatYawnSound = "Cat_Yawn.mp3";
 constexpr const char* kCatHandSound = "Cat_Hand_Movement.mp3";
 constexpr const char* kCatScratchSound = "Cat_scratch_Eyes.mp3";
 
-unsigned playEffect(const char* file) {
-    return engine::AudioEngine::getInstance()->playEffect(file);
-}
-
-Vec2 designScaleVec() {
-    const DesignScale scale = designScale();
-    return {scale.sx, scale.sy};
-}
-
-Vec2 scaled(Vec2 scale, float factor) {
-    return {scale.x * factor, scale.y * factor};
-}
-
-void restart(engine::ParticleSystemQuad* particles) {
-    if (particles) particles->resetSystem();
-}
-
-void stop(engine::ParticleSystemQuad* particles) {
-    if (particles) particles->stopSystem();
-}
-
 } // namespace
 
 Phase1::Phase1() : LevelScene(kFrame) {}
@@ -214,7 +193,7 @@ void Phase1::buildIntro() {
 }
 
 void Phase1::buildReplayState() {
-    restart(sleepParticle);
+    restartParticles(sleepParticle);
     engine::AudioEngine::getInstance()->stopAllEffects();
     catAsleep = true;
 
@@ -252,8 +231,8 @@ engine::Node* Phase1::backKeyNode() const {
 
 // The spotlight goes out, the Zs rise and the notes stop.
 void Phase1::quietPlayer(int i) {
-    restart(playerSleepParticles[i]);
-    stop(noteParticles[i]);
+    restartParticles(playerSleepParticles[i]);
+    stopParticles(noteParticles[i]);
     if (spotlights[i]) spotlights[i]->setVisible(false);
 }
 
@@ -455,7 +434,7 @@ void Phase1::checkFinish() {
 }
 
 void Phase1::reset_Sleep_Particle(float) {
-    restart(sleepParticle);
+    restartParticles(sleepParticle);
 }
 
 void Phase1::view_Done(float) {

@@ -1,12 +1,23 @@
 #include "engine/Ref.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 #include "engine/Log.h"
 
 namespace engine {
 
-Ref::~Ref() = default;
+namespace {
+// Objects may be made off the main thread (a host callback's message box), so the count is atomic.
+std::atomic<size_t> live{0};
+} // namespace
+
+Ref::Ref() { live.fetch_add(1, std::memory_order_relaxed); }
+
+Ref::~Ref() { live.fetch_sub(1, std::memory_order_relaxed); }
+
+size_t Ref::liveCount() { return live.load(std::memory_order_relaxed); }
 
 void Ref::retain() { ++referenceCount_; }
 

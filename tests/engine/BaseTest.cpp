@@ -98,4 +98,19 @@ TEST(Random, SeededSequenceRepeats) {
     useSystemRandom();
 }
 
+TEST(Random, ScriptedValuesComeFirstThenTheSeededSequence) {
+    seedRandom(7);
+    const uint32_t first = random32();
+    seedRandom(7);
+    scriptRandom({3, 4294967295u});
+    EXPECT_EQ(random32(), 3u);
+    EXPECT_EQ(random32(), 4294967295u);
+    EXPECT_EQ(scriptedRandomLeft(), 0u);
+    EXPECT_EQ(random32(), first);
+    scriptRandom({9});
+    seedRandom(7);
+    EXPECT_EQ(scriptedRandomLeft(), 0u);
+    useSystemRandom();
+}
+
 } // namespace

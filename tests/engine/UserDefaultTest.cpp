@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -135,3 +140,59 @@ TEST_F(UserDefaultTest, StoredNumbersBeyondTheirRangeSaturate) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kKillRounds = 300;
+constexpr int kKeysPerGeneration = 8;
+
+// A writer that never stops: each flush stores one generation number under every key.
+[[noreturn]] void writeGenerationsForever(int first) {
+    UserDefault& settings = *UserDefault::getInstance();
+    for (int generation = first;; ++generation) {
+        for (int k = 0; k < kKeysPerGeneration; ++k) {
+            settings.setIntegerForKey(("key" + std::to_string(k)).c_str(), generation);
+        }
+        settings.setStringForKey("padding", std::string(4096 + generation % 512, 'x'));
+        settings.flush();
+    }
+}
+
+// The generation every key holds, or -1 when the file is unreadable or the keys disagree.
+int storedGeneration(UserDefault& settings) {
+    settings.reload();
+    const int generation = settings.getIntegerForKey("key0", -1);
+    for (int k = 1; k < kKeysPerGeneration; ++k) {
+        if (settings.getIntegerForKey(("key" + std::to_string(k)).c_str(), -2) != generation) return -1;
+    }
+    return generation;
+}
+
+} // namespace
+
+// The app can be killed at any moment, a flush included: the file left behind always reads and
+// holds one whole generation, never a mix and never nothing.
+TEST_F(UserDefaultTest, AKillDuringAFlushLeavesTheOldOrTheNewValues) {
+    store().setIntegerForKey("key0", 0);
+    for (int k = 0; k < kKeysPerGeneration; ++k) store().setIntegerForKey(("key" + std::to_string(k)).c_str(), 0);
+    store().flush();
+
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> microseconds(0, 3000);
+    int last = 0;
+    for (int round = 0; round < kKillRounds; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) writeGenerationsForever(last + 1);
+        usleep(static_cast<useconds_t>(microseconds(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        const int generation = storedGeneration(store());
+        ASSERT_GE(generation, last) << "round " << round << ": the stored settings were lost or mixed";
+        ASSERT_FALSE(std::filesystem::exists(dir.file("UserDefault.plist.unreadable"))) << "round " << round;
+        last = generation;
+    }
+    EXPECT_GT(last, 0) << "no flush finished between the kills";
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace engine {
 
@@ -10,5 +12,9 @@ uint32_t random32();
 void seedRandom(uint64_t seed);
 // Back to arc4random.
 void useSystemRandom();
+// Tests: the next draws return these values in order, then the source goes on as before.
+// Seeding or going back to the system source drops what is left.
+void scriptRandom(std::initializer_list<uint32_t> values);
+size_t scriptedRandomLeft();
 
 } // namespace engine

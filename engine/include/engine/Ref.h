@@ -22,8 +22,11 @@ public:
     Ref* autorelease();
     uint32_t getReferenceCount() const { return referenceCount_; }
 
+    // Engine objects alive now, for leak checks over long runs.
+    static size_t liveCount();
+
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     uint32_t referenceCount_ = 1;

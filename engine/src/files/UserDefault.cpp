@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/FileUtils.h"
@@ -39,6 +40,16 @@ bool writeDurably(const std::string& path, const std::string& text) {
     ok = std::fflush(out) == 0 && ok;
     ok = fsync(fileno(out)) == 0 && ok;
     return std::fclose(out) == 0 && ok;
+}
+
+// The rename is what makes a new file take the old one's place; syncing the folder keeps that
+// through a power cut, not only through a kill.
+void syncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }
 
 } // namespace
@@ -155,7 +166,11 @@ void UserDefault::flush() {
     }
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
-    if (ec) log(LogPriority::Error, kTag, "cannot replace %s: %s", path.c_str(), ec.message().c_str());
+    if (ec) {
+        log(LogPriority::Error, kTag, "cannot replace %s: %s", path.c_str(), ec.message().c_str());
+        return;
+    }
+    syncFolderOf(path);
 }
 
 } // namespace engine

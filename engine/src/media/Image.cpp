@@ -35,7 +35,14 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
     if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
     if (!stream) return false;
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    // Every picture of the pack is a PNG. Asking the library to guess would also run its other
+    // decoders (vector pictures among them) over bytes that are none of theirs.
+    if (!IMG_isPNG(stream)) {
+        SDL_RWclose(stream);
+        return false;
+    }
+    SDL_Surface* decoded = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
     if (!decoded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);

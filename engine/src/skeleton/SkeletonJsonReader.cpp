@@ -331,8 +331,9 @@ void SkeletonJsonReader::readTimelines(AnimationClip& clip, const Json& targets,
         const std::string where = std::string("timelines of ") + what + " " + inQuotes(targetName);
         if (target < 0) throw LoadError(where + ": no such " + what);
         for (const auto& [kind, keys] : objectOf(timelines, where).items()) {
+            const std::string& name = kind;   // a lambda may not capture a structured binding in every compiler
             const auto found =
-                std::find_if(known.begin(), known.end(), [&name = kind](const TimelineName& t) { return name == t.name; });
+                std::find_if(known.begin(), known.end(), [&](const TimelineName& t) { return name == t.name; });
             if (found == known.end()) skip(std::string(what) + " " + kind + " timelines");
             else clip.timelines.push_back(readKeys(found->kind, target, keys, where));
         }

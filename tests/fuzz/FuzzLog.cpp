@@ -1,0 +1,7 @@
+#include "FuzzInput.h"
+
+#include "engine/Log.h"
+
+void quietFuzzLog() {
+    engine::setLogToStderr(false);
+}
