@@ -1,5 +1,6 @@
 #include "levels/LevelScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Actions.h"
@@ -8,8 +9,10 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Scheduler.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "kit/Globals.h"
 #include "kit/Helpers.h"
 #include "kit/HintAnimation.h"
@@ -31,6 +34,11 @@ engine::EventDispatcher* dispatcher() {
 }
 
 } // namespace
+
+LevelScene::~LevelScene() {
+    if (frame.panelGlobal && *frame.panelGlobal == panel) *frame.panelGlobal = nullptr;
+    if (frame.celebrationGlobal && *frame.celebrationGlobal == celebration) *frame.celebrationGlobal = nullptr;
+}
 
 bool LevelScene::init() {
     if (!Layer::init()) return false;
@@ -141,7 +149,25 @@ void LevelScene::setTouchOn(float) {
 }
 
 void LevelScene::scheduleUnlock(float seconds) {
+    // A pending unlock keeps its time when scheduled again.
+    if (!isScheduled(&LevelScene::setTouchOn)) unlockDue = schedulerTime() + seconds;
     scheduleOnce(&LevelScene::setTouchOn, seconds);
+}
+
+void LevelScene::relockInput(float seconds) {
+    unschedule(&LevelScene::setTouchOn);
+    lockInput(seconds);
+}
+
+void LevelScene::stopTimersKeepingUnlock() {
+    const bool unlockPending = isScheduled(&LevelScene::setTouchOn);
+    const double left = unlockDue - schedulerTime();
+    unscheduleAllCallbacks();
+    if (unlockPending) scheduleUnlock(static_cast<float>(std::max(left, 0.0)));
+}
+
+double LevelScene::schedulerTime() {
+    return Director::getInstance()->getScheduler()->getTime();
 }
 
 void LevelScene::lockInput(float seconds) {
@@ -196,9 +222,12 @@ void LevelScene::fadeToMap(float fade) {
 }
 
 void LevelScene::startFireworks() {
+    startFireworks(frame.finale.fireworksDelay);
+}
+
+void LevelScene::startFireworks(float delay) {
     if (!celebration) return;
-    celebration->ResetParticle(true, designScale().point(kFireworksPoint.x, kFireworksPoint.y),
-                               frame.finale.fireworksDelay);
+    celebration->ResetParticle(true, designScale().point(kFireworksPoint.x, kFireworksPoint.y), delay);
 }
 
 void LevelScene::fadeInPopup(engine::Sprite* popup) const {
@@ -259,6 +288,15 @@ engine::ParticleSystemQuad* LevelScene::addParticles(engine::Node* parent, const
 
 void LevelScene::widenX(engine::Node* node, float factor) {
     if (node) node->setScaleX(factor * designScale().sx);
+}
+
+void LevelScene::setPicture(engine::Sprite* sprite, const char* file) {
+    if (!sprite) return;
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(file);
+    if (!texture) return;
+    const engine::Size size = texture->getContentSize();
+    sprite->setTexture(texture);
+    sprite->setTextureRect(engine::Rect(0, 0, size.width, size.height));
 }
 
 unsigned LevelScene::playEffect(const char* file) {

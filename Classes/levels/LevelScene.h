@@ -67,6 +67,10 @@ public:
     // Every direct animation call of a level plays on this track; the custom actions use track 0.
     static constexpr int kAnimationTrack = 1;
 
+    // The level's panel and celebration globals point into this layer: they are cleared with it,
+    // unless a newer layer has taken them over.
+    ~LevelScene() override;
+
     bool init() final;
     // Every way out of a level (the back key, its own leave, the panel's menu button) ends here.
     void onExitTransitionDidStart() override;
@@ -121,6 +125,12 @@ protected:
     // Input lock: event dispatch off and the unlock scheduled for the lock's length.
     void lockInput(float seconds);
     void scheduleUnlock(float seconds);
+    // A lock that lasts its whole length even when an earlier unlock is still pending: that
+    // unlock is cancelled first (scheduling it again would keep its earlier time).
+    void relockInput(float seconds);
+    // Ends every timer of the layer, as a step that is not a leave does, but arms a pending
+    // unlock again for the time it had left, so input always comes back.
+    void stopTimersKeepingUnlock();
     // The six leave steps of the back key, fading to the level map. One leave per level: any
     // later request, or one while another scene change is pending, does nothing.
     void leaveToMap(float fade);
@@ -130,6 +140,7 @@ protected:
     // The finish pattern's pieces, with the level's Finale values. The level runs them in its
     // own order and sets its own flags.
     void startFireworks();
+    void startFireworks(float delay);   // when the delay is known only at the finish
     void fadeInPopup(engine::Sprite* popup) const;
     void fadeInReplayPopup(engine::Sprite* popup) const;
     void leaveFinished();
@@ -140,6 +151,8 @@ protected:
     engine::ParticleSystemQuad* addParticles(engine::Node* parent, const char* file, engine::Vec2 position,
                                              engine::Vec2 scale, int z, bool running);
     static void widenX(engine::Node* node, float factor);
+    // Shows the whole of another picture on the sprite at once; a missing file leaves it as it is.
+    static void setPicture(engine::Sprite* sprite, const char* file);
 
     // Small pieces every level uses. Effects play once at pitch 1, pan 0, gain 1; a looped one
     // plays until its id is stopped.
@@ -168,7 +181,10 @@ private:
     void endLevelTimers();
     void endLevelTimersAndSounds();
 
+    static double schedulerTime();
+
     const Frame frame;
     bool finishedAtBuild = false;
     bool leaving = false;
+    double unlockDue = 0;   // scheduler time at which the pending unlock fires
 };

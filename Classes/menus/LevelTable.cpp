@@ -3,6 +3,8 @@
 #include <array>
 
 #include "levels/Phase1.h"
+#include "levels/Phase5.h"
+#include "levels/Phase_6.h"
 
 namespace {
 
@@ -17,8 +19,10 @@ struct LevelRow {
 
 // One row per level scene that exists. A level joins the table when it lands; until then a tap
 // on its picture finds no row here.
-constexpr std::array<LevelRow, 1> kLevelScenes{{
+constexpr std::array<LevelRow, 3> kLevelScenes{{
     {1, kAnyRoom, &Phase1::scene},
+    {5, kAnyRoom, &Phase5::scene},
+    {6, kAnyRoom, &Phase_6::scene},
 }};
 
 } // namespace

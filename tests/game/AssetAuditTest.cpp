@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "Level5Moment.h"
 #include "MenuTesting.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "kit/Globals.h"
 #include "levels/Phase1.h"
+#include "levels/Phase5.h"
+#include "levels/Phase_6.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -74,6 +77,36 @@ protected:
         game.tapNode(level->getPlayer(1));
     }
 
+    // Level 5's road: five mosquitoes swatted, the tube squeezed, every bite rubbed away, the net
+    // pulled shut and the sleeper tapped. The level then leaves by itself.
+    void playLevelFive() {
+        Phase5* level = runningLayer<Phase5>();
+        ASSERT_NE(level, nullptr);
+        level5::playToItsEnd(game, *level);
+        EXPECT_TRUE(level->getIsFinale());
+        game.tapNode(level->getElephant());
+    }
+
+    // Level 6's road: the television, each small toy stopped and stored (each waits until it is
+    // in sight), a train, and the teddy dragged onto the monkey. The level then leaves by itself.
+    void playLevelSix() {
+        Phase_6* level = runningLayer<Phase_6>();
+        ASSERT_NE(level, nullptr);
+        game.tapNode(level->getTelevision());
+        game.tapNode(level->getTrain(0).body);
+        for (Phase_6::Toy toy : {Phase_6::Car, Phase_6::Plane, Phase_6::Spaceship, Phase_6::Ball}) {
+            Sprite* body = level->getToy(toy).body;
+            for (int i = 0; i < 1200 && body->getOpacity() != Phase_6::kStored; ++i) {
+                const Rect box = body->getBoundingBox();
+                if (box.getMinX() > 0 && box.getMaxX() < 1024) game.tapNode(body);
+                game.advance(0.25);
+            }
+        }
+        game.advance(1.1);
+        game.drag(centreOf(level->getTeddy()), {585, 330});
+        EXPECT_EQ(level_complted_6, 1);
+    }
+
     LevelScreen* waitForMap() {
         for (int i = 0; i < 600 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
         game.advance(2.6); // the map takes touches after its opening steps
@@ -86,6 +119,10 @@ protected:
         if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
         if (level == 1) {
             playLevelOne();
+        } else if (level == 5) {
+            playLevelFive();
+        } else if (level == 6) {
+            playLevelSix();
         } else {
             tapAcrossTheScreen();
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "LevelTesting.h"
 #include "MenuTesting.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -26,6 +27,7 @@
 
 using namespace engine;
 using namespace menus_testing;
+using namespace level_testing;
 
 namespace {
 
@@ -33,40 +35,6 @@ constexpr double kTick = GameHarness::kTick;
 constexpr float kEnterFade = 0.5f;
 
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
-
-std::string missingFiles() {
-    std::string missing;
-    for (const std::string& file : FileUtils::getInstance()->getMissingFiles()) missing += file + " ";
-    return missing;
-}
-
-// Ticks until a T runs (at most `seconds`); null when none came.
-template <class T>
-T* waitFor(GameHarness& game, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kTick) && !runningLayer<T>(); ++i) game.ticks(1);
-    return runningLayer<T>();
-}
-
-std::string currentAnimation(SkeletonAnimation* skeleton) {
-    const SkeletonTrackEntry* entry = skeleton->getCurrent(LevelScene::kAnimationTrack);
-    return entry ? entry->animation : std::string();
-}
-
-// What the track plays now and what waits behind it.
-std::vector<std::string> trackNames(SkeletonAnimation* skeleton) {
-    std::vector<std::string> names;
-    if (const SkeletonTrackEntry* entry = skeleton->getCurrent(LevelScene::kAnimationTrack)) {
-        names.push_back(entry->animation);
-    }
-    for (const SkeletonTrackEntry& queued : skeleton->getQueue(LevelScene::kAnimationTrack)) {
-        names.push_back(queued.animation);
-    }
-    return names;
-}
-
-bool hasName(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 // Level 1 entered through a round fade, with a clock that counts from its entry.
 class LevelOne : public ::testing::Test {
@@ -131,16 +99,6 @@ protected:
         clock += ticks * kTick;
     }
 
-    int played(const std::string& file) const {
-        int count = 0;
-        for (const AudioCall& call : game.audio().getHistory()) count += call.what == "playEffect" && call.file == file;
-        return count;
-    }
-    int calls(const std::string& what) const {
-        int count = 0;
-        for (const AudioCall& call : game.audio().getHistory()) count += call.what == what;
-        return count;
-    }
 
     void tapPlayer(int player) { game.tapNode(level->getPlayer(player)); }
     void tapCat() { game.tapNode(level->getCat()); }

@@ -14,6 +14,7 @@
 #include "engine/Menu.h"
 #include "engine/Texture.h"
 #include "levels/Phase1.h"
+#include "levels/Phase_6.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -305,6 +306,14 @@ TEST_F(PanelTest, NextAndPreviousStepTheLevelAndStopTheOldOne) {
     EXPECT_TRUE(level->isKeypadEnabled());
     game.advance(0.6);
     EXPECT_EQ(none.count(), 0);
+}
+
+TEST_F(PanelTest, NextFromLevelFiveOpensTheToysLevel) {
+    FixtureLevel* level = enterLevel(5);
+    level->panel->Next(nullptr);
+    EXPECT_EQ(which_level, 6);
+    game.advance(0.6);
+    EXPECT_NE(runningLayer<Phase_6>(), nullptr);
 }
 
 TEST_F(PanelTest, TheMenuButtonLeavesForTheMapOnce) {

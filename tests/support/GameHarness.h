@@ -88,3 +88,10 @@ template <class T>
 T* runningLayer() {
     return dynamic_cast<T*>(GameHarness::runningLayer());
 }
+
+// Ticks until a T runs (at most `seconds`); null when none came.
+template <class T>
+T* waitFor(GameHarness& game, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / GameHarness::kTick) && !runningLayer<T>(); ++i) game.ticks(1);
+    return runningLayer<T>();
+}
