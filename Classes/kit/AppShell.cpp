@@ -22,6 +22,9 @@ namespace {
 constexpr const char* kTrackingId = BEDTIME_TRACKING_ID;
 constexpr int kLaunchLanguage = 13;
 constexpr int kFirstResetKey = 1000;
+// The game stores 1000; the host's list stays far below this. A larger stored count is taken
+// for damage and cleared only this far, so a launch stays quick whatever the store holds.
+constexpr int kLastResetKey = 9999;
 constexpr int kLaunchInset = 44;
 constexpr double kFrameInterval = 1.0 / 60.0;
 
@@ -37,10 +40,17 @@ constexpr int kDefaultLanguageIndex = 13;
 // The host keeps a list of strings under the keys "1000", "1001", ... up to the count stored
 // under "SpineResetData"; every launch clears the flag that each one names.
 void clearStoredFlags(UserDefault* store) {
-    for (long long i = kFirstResetKey; store->getIntegerForKey("SpineResetData") >= i; ++i) {
+    int i = kFirstResetKey;
+    for (; i <= kLastResetKey && store->getIntegerForKey("SpineResetData") >= i; ++i) {
         const std::string name = store->getStringForKey(std::to_string(i).c_str());
         store->setBoolForKey(("SpineDataFlag_" + name).c_str(), false);
-        store->flush();
+    }
+    if (i == kFirstResetKey) return;
+    store->flush();
+    const int stored = store->getIntegerForKey("SpineResetData");
+    if (stored > kLastResetKey) {
+        log(LogPriority::Warn, "AppShell", "stored SpineResetData %d is beyond %d: flags were cleared up to %d", stored,
+            kLastResetKey, kLastResetKey);
     }
 }
 

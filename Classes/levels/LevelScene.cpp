@@ -18,7 +18,7 @@
 #include "kit/HintAnimation.h"
 #include "kit/ParticleSetup.h"
 #include "kit/TagChange.h"
-#include "kit/TransitionRoundFade.h"
+#include "kit/SceneWith.h"
 #include "kit/demoClass.h"
 #include "menus/LevelScreen.h"
 #include "menus/ScreenListeners.h"
@@ -213,7 +213,7 @@ void LevelScene::leaveToScene(SceneFactory next, float fade, LeaveCuts cuts) {
     } else {
         endLevelTimersAndSounds();
     }
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, next()));
+    fadeTo(next, fade);
 }
 
 void LevelScene::navigateToMap(float fade) {
@@ -223,7 +223,16 @@ void LevelScene::navigateToMap(float fade) {
     } else {
         endLevelTimers();
     }
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(fade, LevelScreen::scene()));
+    fadeTo(&LevelScreen::scene, fade);
+}
+
+// A scene that could not be built keeps the player in the level, its timers ended but its input on.
+void LevelScene::fadeTo(SceneFactory next, float fade) {
+    if (fadeToScene(fade, next())) return;
+    leaving = false;
+    dispatcher()->setEnabled(true);
+    setKeypadEnabled(true);
+    if (keyListener) keyListener->setEnabled(true);
 }
 
 void LevelScene::startFireworks() {

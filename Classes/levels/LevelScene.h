@@ -207,6 +207,7 @@ private:
     void addTouchListener();
     void storeTouch(engine::Touch* touch);
     bool claimLeave();
+    void fadeTo(SceneFactory next, float fade);
     void endLevelTimers();
     void endLevelTimersAndSounds();
 

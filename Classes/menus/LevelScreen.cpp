@@ -18,7 +18,6 @@
 #include "kit/LanguageSelection.h"
 #include "kit/ParticleSetup.h"
 #include "kit/SceneWith.h"
-#include "kit/TransitionRoundFade.h"
 #include "kit/demoClass.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -229,7 +228,7 @@ void LevelScreen::buildSpots() {
 void LevelScreen::buildLights() {
     const DesignScale scale = designScale();
     for (size_t id = 1; id < lights_.size(); ++id) {
-        char file[32];
+        char file[48];   // room for any size_t, so no build type warns of a cut name
         std::snprintf(file, sizeof file, "level_light_%zu.png", id);
         lights_[id] = addScaledSprite(this, file, Vec2(0, 0), 10, fullScale(scale));
         pulse(lights_[id], scale);
@@ -275,10 +274,12 @@ void LevelScreen::EnableKeyBack(float) {
     if (keyListener_) keyListener_->setEnabled(true);
 }
 
-// Input comes back here at the latest; a leave already under way keeps it off until the next
-// scene's transition ends.
+// Input comes back here at the latest. Once the map is leaving, input stays off until the next
+// scene's transition ends, and the host is not asked for the more-button or an advertisement
+// over that scene.
 void LevelScreen::show_more(float) {
-    if (!leaving_) dispatcher()->setEnabled(true);
+    if (leaving_) return;
+    dispatcher()->setEnabled(true);
     demoClass::LuneskPromotion_ShowHomeScreenPopup(false);
     demoClass::LuneskPromotion_ShowMoreButton();
     demoClass::ShowFullScreenAd();
@@ -320,11 +321,11 @@ void LevelScreen::tapLanguageButton() {
 }
 
 void LevelScreen::tapHomeButton() {
-    leaving_ = true;
     TapSound();
     TapEffect(homeButton_);
     demoClass::LuneskPromotion_HideMoreButton();
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(kTitleFade, MainScreen::scene()));
+    if (!fadeToScene(kTitleFade, MainScreen::scene())) return;
+    leaving_ = true;
     dispatcher()->setEnabled(false);
     setKeypadEnabled(false);
 }
@@ -347,10 +348,10 @@ void LevelScreen::open_level(float) {
         giveInputBack();
         return;
     }
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(kLevelFade, factory()));
+    if (!fadeToScene(kLevelFade, factory())) giveInputBack();
 }
 
-// A tap that opened nothing leaves the map as it was before the tap.
+// A tap or a key that opened nothing leaves the map as it was before.
 void LevelScreen::giveInputBack() {
     leaving_ = false;
     dispatcher()->setEnabled(true);
@@ -389,5 +390,5 @@ void LevelScreen::leaveToTitle() {
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->stopAllEffects();
     demoClass::LuneskPromotion_HideMoreButton();
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(kTitleFade, MainScreen::scene()));
+    if (!fadeToScene(kTitleFade, MainScreen::scene())) giveInputBack();
 }

@@ -21,7 +21,6 @@
 #include "kit/LanguageSelection.h"
 #include "kit/SceneWith.h"
 #include "kit/SoundAction.h"
-#include "kit/TransitionRoundFade.h"
 #include "kit/demoClass.h"
 #include "menus/LevelScreen.h"
 #include "menus/SceneBuild.h"
@@ -428,9 +427,12 @@ void MainScreen::play() {
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { OpenLevelScreen(); })));
 }
 
+// A map that could not be built leaves the title as it was before the play button.
 void MainScreen::OpenLevelScreen() {
     demoClass::LuneskPromotion_HideMoreButton();
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, LevelScreen::scene()));
+    if (fadeToScene(1.0f, LevelScreen::scene())) return;
+    if (playItem_) playItem_->setOpacity(kReady);
+    setTouchEnabled(true);
 }
 
 void MainScreen::onKeyReleased(KeyCode key, Event*) {

@@ -18,8 +18,8 @@
 #include "kit/Globals.h"
 #include "kit/Helpers.h"
 #include "kit/SceneWith.h"
-#include "kit/TransitionRoundFade.h"
 #include "kit/demoClass.h"
+#include "levels/LevelScene.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/SceneBuild.h"
@@ -314,8 +314,11 @@ float SettingPanal::openTarget() {
 
 // ---- menu, music, effects ----
 
+// The level leaves through this panel's menu or step buttons, or by itself (its back key, its end).
 bool SettingPanal::leaving() const {
-    return leaving_ || engine::Director::getInstance()->isSceneChangePending();
+    if (leaving_ || engine::Director::getInstance()->isSceneChangePending()) return true;
+    const auto* level = dynamic_cast<const LevelScene*>(getParent());
+    return level && level->isLeaving();
 }
 
 void SettingPanal::stopParentLevel() {
@@ -351,7 +354,11 @@ void SettingPanal::Menu(engine::Ref* sender) {
     disable_all_button();
     press(menuButton.item);
     settingState = kClosed;
-    engine::Director::getInstance()->replaceScene(TransitionRoundFade::create(kMapFade, LevelScreen::scene()));
+    if (!fadeToScene(kMapFade, LevelScreen::scene())) {
+        leaving_ = false;
+        enable_all_button(0);
+        return;
+    }
     if (inLevel()) setParentKeypad(false);
 }
 
@@ -428,7 +435,8 @@ void SettingPanal::setItemsVisible(bool visible) {
 }
 
 void SettingPanal::startShareTouch(float) {
-    shareButton.menu->setEnabled(true);
+    if (leaving()) return;
+    if (shareButton.menu) shareButton.menu->setEnabled(true);
     if (inLevel()) setParentKeypad(true);
 }
 
@@ -467,8 +475,15 @@ void SettingPanal::step(Button& button, int by, bool ignorePulse) {
                     level_three_check);
         return;
     }
-    leaving_ = true;
-    engine::Director::getInstance()->replaceScene(TransitionRoundFade::create(kLevelFade, factory()));
+    leaving_ = fadeToScene(kLevelFade, factory());
+    if (!leaving_) giveInputBack(by);
+}
+
+// A step whose level could not be built leaves this level as it was before the tap.
+void SettingPanal::giveInputBack(int by) {
+    which_level -= by;
+    enable_all_button(0);
+    if (steppable(which_level)) setParentKeypad(true);
 }
 
 // ---- switches ----

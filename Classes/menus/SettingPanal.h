@@ -86,6 +86,7 @@ private:
     void stopParentLevel();
     void setParentKeypad(bool on);
     void step(Button& button, int by, bool ignorePulse);
+    void giveInputBack(int by);
     bool leaving() const;
     bool gearUnderMenuButton() const;
     void capture();

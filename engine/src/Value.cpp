@@ -1,6 +1,9 @@
 #include "engine/Value.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -41,10 +44,23 @@ std::string Value::asString() const {
     }
 }
 
+namespace {
+
+// Stored files come from outside: a real far beyond the integers must not overflow the cast.
+int64_t saturatedInt64(double d) {
+    if (std::isnan(d)) return 0;
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (d >= kTwoTo63) return std::numeric_limits<int64_t>::max();
+    if (d < -kTwoTo63) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d);
+}
+
+} // namespace
+
 int64_t Value::asInt64() const {
     switch (type_) {
     case Type::Integer: return integer_;
-    case Type::Real: return static_cast<int64_t>(real_);
+    case Type::Real: return saturatedInt64(real_);
     case Type::Bool: return bool_ ? 1 : 0;
     case Type::String: return std::strtoll(string_.c_str(), nullptr, 10);
     default: return 0;
@@ -59,6 +75,19 @@ double Value::asDouble() const {
     case Type::String: return std::strtod(string_.c_str(), nullptr);
     default: return 0;
     }
+}
+
+int Value::asInt() const {
+    constexpr int64_t kLow = std::numeric_limits<int>::min();
+    constexpr int64_t kHigh = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(asInt64(), kLow, kHigh));
+}
+
+float Value::asFloat() const {
+    const double d = asDouble();
+    if (!std::isfinite(d)) return static_cast<float>(d);   // NaN and the infinities carry over
+    constexpr double kHigh = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(d, -kHigh, kHigh));
 }
 
 bool Value::asBool() const {

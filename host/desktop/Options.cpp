@@ -1,8 +1,9 @@
 #include "Options.h"
 
 #include <charconv>
-#include <cmath>
 #include <string_view>
+
+#include "Ticks.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ bool parseInt(std::string_view text, long long& out) {
 
 bool parseSeconds(std::string_view text, double& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
+    int64_t ticks = 0;
+    return ec == std::errc() && end == text.data() + text.size() && durationTicks(out, ticks);
 }
 
 // "WxH" with both at least 1.
@@ -82,7 +84,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             if (!value(v)) return false;
             double seconds = 0;
             if (!parseSeconds(v, seconds)) {
-                error = "--seconds wants a number of seconds, got \"" + std::string(v) + "\"";
+                error = "--seconds wants a number of seconds, at most a day, got \"" + std::string(v) + "\"";
                 return false;
             }
             options.seconds = seconds;

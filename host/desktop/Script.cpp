@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -23,10 +24,16 @@ bool parseFloats(const std::vector<std::string>& words, size_t count, float* out
     if (words.size() != count + 1) return false;
     for (size_t i = 0; i < count; ++i) {
         double value = 0;
-        if (!parseNumber(words[i + 1], value)) return false;
+        if (!parseNumber(words[i + 1], value) || std::fabs(value) > std::numeric_limits<float>::max()) return false;
         out[i] = static_cast<float>(value);
     }
     return true;
+}
+
+// The last word as a duration, kept in ticks.
+bool parseDuration(const std::vector<std::string>& words, int64_t& ticks) {
+    double seconds = 0;
+    return parseNumber(words.back(), seconds) && durationTicks(seconds, ticks);
 }
 
 bool endsWith(const std::string& s, std::string_view suffix) {
@@ -58,12 +65,11 @@ bool parseLine(const std::vector<std::string>& words, const std::string& rest, S
     };
 
     if (verb == "wait") {
-        if (!parseFloats(words, 1, v) || v[0] < 0) {
-            why = "wait wants a number of seconds";
+        if (words.size() != 2 || !parseDuration(words, c.ticks)) {
+            why = "wait wants a number of seconds, at most a day";
             return false;
         }
         c.kind = Kind::Wait;
-        c.seconds = v[0];
         return true;
     }
     if (verb == "tap") return point(Kind::Tap);
@@ -80,8 +86,8 @@ bool parseLine(const std::vector<std::string>& words, const std::string& rest, S
     if (verb == "move") return point(Kind::Move);
     if (verb == "release") return point(Kind::Release);
     if (verb == "drag") {
-        if (!parseFloats(words, 5, v) || v[4] < 0) {
-            why = "drag wants X1 Y1 X2 Y2 S";
+        if (!parseFloats(words, 5, v) || !parseDuration(words, c.ticks)) {
+            why = "drag wants X1 Y1 X2 Y2 S, S at most a day";
             return false;
         }
         c.kind = Kind::Drag;
@@ -89,7 +95,6 @@ bool parseLine(const std::vector<std::string>& words, const std::string& rest, S
         c.y = v[1];
         c.x2 = v[2];
         c.y2 = v[3];
-        c.seconds = v[4];
         return true;
     }
     if (verb == "key") {
@@ -167,21 +172,17 @@ bool parseScript(const std::string& source, std::vector<ScriptCommand>& commands
     return true;
 }
 
-bool ScriptRunner::continueBusy(double dt, ScriptTarget& target) {
-    if (waitLeft_ > 0) {
-        waitLeft_ -= dt;
-        if (waitLeft_ > 1e-9) return true;
-        waitLeft_ = 0;
-    }
+bool ScriptRunner::continueBusy(ScriptTarget& target) {
+    if (waitLeft_ > 0 && --waitLeft_ > 0) return true;
     if (releasePending_) {
         target.release(releaseX_, releaseY_);
         releasePending_ = false;
         return true;
     }
     if (dragging_) {
-        dragElapsed_ += dt;
-        const bool done = dragElapsed_ + 1e-9 >= drag_->seconds;
-        const double t = done ? 1.0 : dragElapsed_ / drag_->seconds;
+        ++dragElapsed_;
+        const bool done = dragElapsed_ >= drag_->ticks;
+        const double t = done ? 1.0 : static_cast<double>(dragElapsed_) / static_cast<double>(drag_->ticks);
         const float x = drag_->x + static_cast<float>(t) * (drag_->x2 - drag_->x);
         const float y = drag_->y + static_cast<float>(t) * (drag_->y2 - drag_->y);
         target.move(x, y);
@@ -198,8 +199,8 @@ bool ScriptRunner::start(const ScriptCommand& c, ScriptTarget& target) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
     case Kind::Wait:
-        waitLeft_ = c.seconds;
-        return c.seconds > 0;
+        waitLeft_ = c.ticks;
+        return c.ticks > 0;
     case Kind::Tap:
         target.press(c.x, c.y);
         releasePending_ = true;
@@ -234,9 +235,9 @@ bool ScriptRunner::start(const ScriptCommand& c, ScriptTarget& target) {
     return false;
 }
 
-void ScriptRunner::tick(double dt, ScriptTarget& target) {
+void ScriptRunner::tick(ScriptTarget& target) {
     if (quit_) return;
-    if (continueBusy(dt, target)) return;
+    if (continueBusy(target)) return;
     while (next_ < commands_.size()) {
         if (start(commands_[next_++], target)) return;
     }

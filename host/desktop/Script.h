@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Ticks.h"
+
 // One line of a timed input script. Coordinates are design units of the 1024 x 768 canvas with
-// y up; times are seconds.
+// y up; times are written in seconds and kept as whole ticks of the host's clock.
 struct ScriptCommand {
     enum class Kind {
         Wait, Tap, TapNode, Press, Move, Release, Drag, KeyBack, Background, Foreground, Callback, Shot, Quit
@@ -13,7 +16,7 @@ struct ScriptCommand {
     int line = 0;
     float x = 0, y = 0;     // tap, press, move, release; drag start
     float x2 = 0, y2 = 0;   // drag end
-    double seconds = 0;     // wait, drag
+    int64_t ticks = 0;      // wait, drag: round(seconds x 60)
     std::string name;       // callback name, shot file, node name
     std::string text;       // callback text
     bool hasText = false;
@@ -50,22 +53,22 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
 
-    // Call once per tick, before the game's tick.
-    void tick(double dt, ScriptTarget& target);
+    // Call once per tick of the host's clock, before the game's tick.
+    void tick(ScriptTarget& target);
     bool finished() const { return quit_ || (next_ >= commands_.size() && !busy()); }
 
 private:
     bool busy() const { return waitLeft_ > 0 || releasePending_ || dragging_; }
-    bool continueBusy(double dt, ScriptTarget& target);
+    bool continueBusy(ScriptTarget& target);
     bool start(const ScriptCommand& command, ScriptTarget& target);
 
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
-    double waitLeft_ = 0;
+    int64_t waitLeft_ = 0;
     bool releasePending_ = false;
     float releaseX_ = 0, releaseY_ = 0;
     bool dragging_ = false;
-    double dragElapsed_ = 0;
+    int64_t dragElapsed_ = 0;
     const ScriptCommand* drag_ = nullptr;
     bool quit_ = false;
 };

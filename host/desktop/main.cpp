@@ -3,13 +3,12 @@
 #include <SDL.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "DesktopHandlers.h"
 #include "Options.h"
 #include "Script.h"
+#include "Ticks.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -36,7 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kTick = 1.0 / 60.0;
 constexpr float kDesignWidth = 1024;
 constexpr float kDesignHeight = 768;
 constexpr const char* kStartHook = "bedtime_app_init";
@@ -75,19 +74,22 @@ std::string findAssets(const Options& options, const char* argv0) {
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
     const fs::path base = ec ? fs::path(argv0).parent_path() : exe.parent_path();
-    for (const fs::path& candidate : {base / "assets", base / ".." / "assets"}) {
-        if (fs::is_directory(candidate)) return fs::weakly_canonical(candidate).string();
+    for (const fs::path& candidate : {base / "assets", base / ".." / "assets", fs::path(BEDTIME_SOURCE_ASSETS_DIR)}) {
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
     }
     return "";
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return static_cast<bool>(in) || in.eof();
+// The GL driver leaves allocations behind when it is unloaded at exit, where the leak checker
+// can no longer see the memory that still points at them. Every library stays mapped until the
+// process ends, so a leak report names a leak of ours.
+void keepLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 // Depth first, in draw order: the first node of that name under `node`, or `node` itself.
@@ -268,13 +270,16 @@ int main(int argc, char** argv) {
     }
     const std::string assets = findAssets(options, argv[0]);
     if (assets.empty()) {
-        return fail(options.assetsDir.empty() ? "no asset folder beside the program (use --assets DIR)"
-                                              : "asset folder \"" + options.assetsDir + "\" not found");
+        return fail(options.assetsDir.empty()
+                        ? "no asset folder beside the program nor in its source tree (use --assets DIR)"
+                        : "asset folder \"" + options.assetsDir + "\" not found");
     }
     std::vector<ScriptCommand> commands;
     if (!options.scriptPath.empty()) {
         std::string source;
-        if (!readFile(options.scriptPath, source)) return fail("cannot read script \"" + options.scriptPath + "\"");
+        if (!engine::FileUtils::readFile(options.scriptPath, source, error)) {
+            return fail("cannot read script \"" + options.scriptPath + "\": " + error);
+        }
         if (!parseScript(source, commands, error)) return fail(options.scriptPath + ": " + error);
     }
     if (options.headless && options.scriptPath.empty() && !options.seconds) {
@@ -323,28 +328,30 @@ int main(int argc, char** argv) {
     HostInput input(app, renderer.get(), options.width, options.height);
     ScriptRunner script(std::move(commands));
     const bool scripted = !options.scriptPath.empty();
-    uint64_t frame = 0;
-    const uint64_t lastFrame = options.seconds ? static_cast<uint64_t>(*options.seconds / kTick + 0.5) : UINT64_MAX;
+    int64_t frame = 0;
+    int64_t lastFrame = INT64_MAX;
+    if (options.seconds) durationTicks(*options.seconds, lastFrame);
     Uint64 next = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
     while (frame < lastFrame) {
         if (window && !pumpWindowEvents(input, app, 1.0f, 1.0f)) break;
         if (scripted) {
-            script.tick(kTick, input);
+            script.tick(input);
             if (script.finished()) break;
         }
-        director->tick(kTick);
+        director->tick(kTickSeconds);
         tracer.afterTick();
         ++frame;
         if (!options.headless) {
-            next += static_cast<Uint64>(kTick * frequency);
+            next += static_cast<Uint64>(kTickSeconds * frequency);
             const Uint64 now = SDL_GetPerformanceCounter();
             if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
         }
         std::fflush(stdout);
     }
 
+    keepLibrariesLoaded();
     director->setRenderer(nullptr);
     director->reset();
     renderer.reset();

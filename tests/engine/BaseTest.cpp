@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "LogCapture.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
@@ -65,6 +68,26 @@ TEST(Value, ScalarConversions) {
     ValueMap map{{"a", Value(ValueVector{Value("x")})}};
     const Value copy(map);
     EXPECT_EQ(copy.asValueMap().at("a").asValueVector().at(0).asString(), "x");
+}
+
+// Stored files come from outside: a number beyond the range asked for gives that range's end.
+TEST(Value, ConversionsSaturate) {
+    constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
+    constexpr int kMinInt = std::numeric_limits<int>::min();
+    EXPECT_EQ(Value(1e300).asInt64(), kMax64);
+    EXPECT_EQ(Value(-1e300).asInt64(), kMin64);
+    EXPECT_EQ(Value(9223372036854775808.0).asInt64(), kMax64);
+    EXPECT_EQ(Value(std::nan("")).asInt64(), 0);
+    EXPECT_EQ(Value(1e300).asInt(), kMaxInt);
+    EXPECT_EQ(Value(-1e300).asInt(), kMinInt);
+    EXPECT_EQ(Value(int64_t{1} << 40).asInt(), kMaxInt);
+    EXPECT_EQ(Value("99999999999999999999999").asInt(), kMaxInt);
+    EXPECT_EQ(Value(-2.9).asInt(), -2);
+    EXPECT_EQ(Value(1e300).asFloat(), std::numeric_limits<float>::max());
+    EXPECT_EQ(Value(-1e300).asFloat(), -std::numeric_limits<float>::max());
+    EXPECT_TRUE(std::isinf(Value(HUGE_VAL).asFloat()));
 }
 
 TEST(Random, SeededSequenceRepeats) {

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
+#include "files/Plist.h"
 
 using namespace engine;
 
@@ -144,6 +145,31 @@ TEST(FileUtils, WritableFolderIsCreatedOnDemand) {
     std::vector<uint8_t> none;
     EXPECT_FALSE(files.getContents(path + "nothing", none));
     EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// A folder opens like a file but cannot be read: every read reports it, none throws.
+TEST(FileUtils, AFolderReadsAsAFailureNotAnException) {
+    TempDir root;
+    std::string text = "old";
+    std::string error;
+    EXPECT_FALSE(FileUtils::readFile(root.path(), text, error));
+    EXPECT_EQ(error, "is a folder");
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(FileUtils::readFile(root.file("absent"), text, error));
+    EXPECT_FALSE(error.empty());
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(FileUtils::getInstance()->getContents(root.path(), bytes));
+
+    Value value;
+    EXPECT_FALSE(readPlistFile(root.path(), value, error));
+    EXPECT_EQ(error, "is a folder");
+    LogCapture log;
+    EXPECT_TRUE(FileUtils::getInstance()->getValueMapFromFile(root.path()).empty());
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    root.write("a.txt", "abc");
+    ASSERT_TRUE(FileUtils::readFile(root.file("a.txt"), text, error));
+    EXPECT_EQ(text, "abc");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -113,6 +114,29 @@ TEST_F(UserDefaultTest, StoreWithoutADictionaryIsUnreadableToo) {
     store().reload();
     EXPECT_TRUE(store().values().empty());
     EXPECT_TRUE(std::filesystem::exists(dir.file("UserDefault.plist.unreadable")));
+}
+
+// A folder where the store belongs is left as it is, and the game goes on as with no store.
+TEST_F(UserDefaultTest, StoreThatIsAFolderStartsEmptyAndIsLeftAlone) {
+    std::filesystem::create_directory(storeFile());
+    store().reload();
+    EXPECT_TRUE(store().values().empty());
+    EXPECT_EQ(log.count("UserDefault.plist"), 1);
+
+    store().setIntegerForKey("SpineResetData", 1000);
+    store().flush();
+    EXPECT_EQ(store().getIntegerForKey("SpineResetData"), 1000);
+    EXPECT_TRUE(std::filesystem::is_directory(storeFile()));
+    EXPECT_FALSE(std::filesystem::exists(storeFile() + ".unreadable"));
+}
+
+// A stored real read as an integer or float gives the end of the range, never an overflow.
+TEST_F(UserDefaultTest, StoredNumbersBeyondTheirRangeSaturate) {
+    dir.write("UserDefault.plist", "<plist><dict><key>SpineResetData</key><real>1e300</real>"
+                                   "<key>Scale_Ratio</key><real>-1e300</real></dict></plist>");
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("SpineResetData"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store().getFloatForKey("Scale_Ratio"), -std::numeric_limits<float>::max());
 }
 
 } // namespace

@@ -85,6 +85,21 @@ TEST(AppShell, ClearingLoopRunsOncePerStoredString) {
     }
 }
 
+// A damaged count, up to the integer limit, is cleared only up to a bound and written back as
+// 1000: the launch stays quick and says why it stopped.
+TEST(AppShell, AHugeStoredCountStopsTheClearingAtItsBound) {
+    for (int stored : {100000, 2147483647}) {
+        GameHarness game;
+        storeHostList(3);
+        store().setIntegerForKey("SpineResetData", stored);
+        store().flush();
+        game.startGame();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(flagIsStoredFalse("pack" + std::to_string(i))) << stored;
+        EXPECT_EQ(store().getIntegerForKey("SpineResetData"), 1000) << stored;
+        EXPECT_EQ(game.log().count("SpineResetData " + std::to_string(stored) + " is beyond"), 1) << stored;
+    }
+}
+
 TEST(AppShell, LaunchSetsTheSharedStateAndRunsTheSplash) {
     LanguageID = 54;
     I5_Width = 0;

@@ -11,6 +11,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "kit/LanguageSelection.h"
+#include "kit/SceneWith.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -165,6 +166,41 @@ TEST_F(LevelMapTest, TheBackKeyWithThePickerOpenOnlyClosesIt) {
     game.advance(1.0);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(runningLayer<LevelScreen>(), map);
+}
+
+} // namespace
+
+namespace {
+
+// Once the map is leaving, its 2.5 s step must not bring the more-button back or ask for an
+// advertisement over the next screen's fade.
+TEST_F(LevelMapTest, ALeaveSilencesTheMoreButtonStep) {
+    const struct {
+        const char* what;
+        double tapAt;   // after the map was asked for; its step falls inside the leave's fade
+        std::function<Node*(LevelScreen*)> target;
+    } cases[] = {
+        {"level tap", 1.2, [](LevelScreen* map) { return static_cast<Node*>(map->getHitArea(1)); }},
+        {"home button", 2.2, [](LevelScreen* map) { return static_cast<Node*>(map->getHomeButton()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fadeToScene(0.5f, LevelScreen::scene()));
+        game.advance(c.tapAt);
+        LevelScreen* map = runningLayer<LevelScreen>();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(dispatchOn());
+        const int moreButtons = hostCalls("showMore");
+        const int ads = hostCalls("showInterstitialAd");
+        game.tapNode(c.target(map));
+        game.advance(2.0);
+        EXPECT_EQ(runningLayer<LevelScreen>(), nullptr);
+        EXPECT_EQ(hostCalls("showInterstitialAd"), ads);
+        if (std::string(c.what) == "level tap") {
+            EXPECT_EQ(hostCalls("showMore"), moreButtons);
+        }
+        game.advance(2.0);
+    }
 }
 
 } // namespace

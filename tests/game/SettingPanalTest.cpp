@@ -14,6 +14,7 @@
 #include "engine/Menu.h"
 #include "engine/Texture.h"
 #include "engine/Transition.h"
+#include "levels/Phase1.h"
 #include "levels/phase_3_day.h"
 #include "levels/phase_3_night.h"
 #include "levels/Phase_6.h"
@@ -243,6 +244,31 @@ TEST_F(PanelTest, ShareSavesTheLevelWithoutThePanelAndAsksForTheSheet) {
 
     game.advance(2.1);
     EXPECT_TRUE(level->isKeypadEnabled());
+}
+
+// The share's 2.0 s step gives the keypad back only to a level that stays: not once the menu
+// button or the level's own back key has started the leave.
+TEST_F(PanelTest, AShareGivesNoKeypadBackToALevelThatIsLeaving) {
+    FixtureLevel* fixture = enterLevel(2);
+    fixture->panel->Share(nullptr);
+    game.advance(1.2);
+    fixture->panel->Menu(nullptr);
+    game.advance(0.9);   // past the share's step, inside the 1.0 s fade
+    ASSERT_EQ(runningLayer<LevelScreen>(), nullptr);
+    EXPECT_FALSE(fixture->isKeypadEnabled());
+    game.advance(0.5);
+
+    Director::getInstance()->replaceScene(Phase1::scene());
+    game.advance(2.1);
+    auto* level = runningLayer<Phase1>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->isKeypadEnabled());
+    level->getPanel()->Share(nullptr);
+    game.advance(1.0);
+    game.backKey();
+    ASSERT_TRUE(level->isLeaving());
+    game.advance(1.2);   // past the share's step, inside the 1.5 s fade
+    EXPECT_FALSE(level->isKeypadEnabled());
 }
 
 // Without a renderer nothing can be drawn, so nothing is saved.

@@ -22,10 +22,9 @@ struct HostRun {
 
 // Runs the host program in `workingDir` with `args` (already quoted for the shell) and collects its output.
 HostRun runHost(const std::string& args, const std::string& workingDir = ".") {
-    // The GL driver the program loads keeps allocations past exit that the sanitizer cannot
-    // name once the driver is unloaded; the program's own memory is checked by the in-process tests.
-    const std::string command = "cd '" + workingDir + "' && ASAN_OPTIONS=detect_leaks=0 '" +
-                                std::string(BEDTIME_HOST_PROGRAM) + "' " + args + " 2>&1";
+    // In the sanitizer build the program runs with the leak checker on, as the in-process tests do.
+    const std::string command =
+        "cd '" + workingDir + "' && '" + std::string(BEDTIME_HOST_PROGRAM) + "' " + args + " 2>&1";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -66,6 +65,8 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
         {"--size 0x5", "--size wants WxH"},
         {"--assets '" + dir.file("nowhere") + "'", "not found"},
         {"--headless --script '" + dir.file("missing.txt") + "'", "cannot read script"},
+        {"--headless --script '" + dir.path() + "'", "is a folder"},
+        {"--headless --seconds 1e300", "--seconds wants a number of seconds"},
         {"--headless --script '" + dir.file("bad.txt") + "'", "line 2: tap wants X Y"},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,15 @@ struct BadLine {
 TEST(Script, MalformedLinesNameTheirLine) {
     const BadLine cases[] = {
         {"tap 1", "line 1: tap wants X Y"},
-        {"wait 1\nwait -2", "line 2: wait wants a number of seconds"},
-        {"# fine\n\ndrag 1 2 3 4", "line 3: drag wants X1 Y1 X2 Y2 S"},
+        {"wait 1\nwait -2", "line 2: wait wants a number of seconds, at most a day"},
+        {"wait 1e39", "line 1: wait wants a number of seconds, at most a day"},
+        {"wait 1e300", "line 1: wait wants a number of seconds, at most a day"},
+        {"wait 86400.5", "line 1: wait wants a number of seconds, at most a day"},
+        {"wait 1 2", "line 1: wait wants a number of seconds, at most a day"},
+        {"# fine\n\ndrag 1 2 3 4", "line 3: drag wants X1 Y1 X2 Y2 S, S at most a day"},
+        {"drag 1 2 3 4 1e39", "line 1: drag wants X1 Y1 X2 Y2 S, S at most a day"},
+        {"drag 1 2 3 4 -1", "line 1: drag wants X1 Y1 X2 Y2 S, S at most a day"},
+        {"tap 1e39 2", "line 1: tap wants X Y"},
         {"key home", "line 1: key wants \"back\""},
         {"shot frame.jpg", "line 1: shot wants one FILE.png"},
         {"callback Launch", "line 1: callback wants one of ScaleMyView, isAdColonyAdAvailable, AdColonyVideoShown, saveShareCallback"},
@@ -70,7 +77,7 @@ TEST(Script, EachCommandWaitsForTheOneBefore) {
                             commands, error));
     ScriptRunner runner(std::move(commands));
     Recorder recorder;
-    for (; recorder.tick < 100 && !runner.finished(); ++recorder.tick) runner.tick(1.0 / 60.0, recorder);
+    for (; recorder.tick < 100 && !runner.finished(); ++recorder.tick) runner.tick(recorder);
     const std::vector<std::string> expected = {
         "30 press 10,20", "31 release 10,20", "32 back", "32 press 0,0", "33 move 10,0",
         "34 move 20,0",   "35 move 30,0",     "35 release 30,0", "36 a.png",
@@ -85,11 +92,36 @@ TEST(Script, ATapOnANamedNodeTapsWhereItIsAndSkipsANodeThatIsNotThere) {
     ASSERT_TRUE(parseScript("tapnode nothing\ntapnode thing\nkey back", commands, error));
     ScriptRunner runner(std::move(commands));
     Recorder recorder;
-    for (; recorder.tick < 10 && !runner.finished(); ++recorder.tick) runner.tick(1.0 / 60.0, recorder);
+    for (; recorder.tick < 10 && !runner.finished(); ++recorder.tick) runner.tick(recorder);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"0 press 40,50", "1 release 40,50", "2 back"}));
 
     EXPECT_FALSE(parseScript("tapnode", commands, error));
     EXPECT_EQ(error, "line 1: tapnode wants one NAME");
+}
+
+// S seconds last round(S x 60) ticks, however the number is written.
+TEST(Script, DurationsLastTheirRoundedTicks) {
+    const struct {
+        const char* source;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"wait 0.1\nkey back", {"6 back"}},
+        {"wait 0.05\nkey back", {"3 back"}},
+        {"wait 0.009\nkey back", {"1 back"}},
+        {"wait 0\nkey back", {"0 back"}},
+        {"wait 86400\nquit", {}},
+        {"drag 0 0 60 0 0.1", {"0 press 0,0", "1 move 10,0", "2 move 20,0", "3 move 30,0", "4 move 40,0",
+                               "5 move 50,0", "6 move 60,0", "6 release 60,0"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(parseScript(c.source, commands, error)) << c.source << ": " << error;
+        ScriptRunner runner(std::move(commands));
+        Recorder recorder;
+        for (; recorder.tick < 20 && !runner.finished(); ++recorder.tick) runner.tick(recorder);
+        EXPECT_EQ(recorder.events, c.events) << c.source;
+    }
 }
 
 } // namespace

@@ -23,6 +23,12 @@ public:
     bool getContents(const std::string& file, std::vector<uint8_t>& out) const;
     std::string getStringFromFile(const std::string& file) const;
 
+    // The whole file at `path`, taken as given (never searched). False, with the reason in
+    // `error`, when it cannot be opened, is not a regular file (a folder, say) or a read fails;
+    // nothing throws.
+    static bool readFile(const std::string& path, std::string& out, std::string& error);
+    static bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
+
     // Ends with '/'; created on demand.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);

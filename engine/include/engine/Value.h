@@ -37,12 +37,13 @@ public:
     bool isNull() const { return type_ == Type::None; }
 
     // Conversions between the scalar kinds follow the plist habit: numbers read as each
-    // other, strings parse as numbers, anything else gives 0 / false / "".
+    // other, strings parse as numbers, anything else gives 0 / false / "". A number beyond
+    // the range asked for gives the nearest end of that range; a NaN read as an integer gives 0.
     std::string asString() const;
     int64_t asInt64() const;
-    int asInt() const { return static_cast<int>(asInt64()); }
+    int asInt() const;
     double asDouble() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    float asFloat() const;
     bool asBool() const;
 
     // Valid only for the matching type; other types give a shared empty value.

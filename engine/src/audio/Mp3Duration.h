@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <vector>
+#include <string>
 
 namespace engine {
 
-// Playing time of an MPEG audio stream in seconds, from its frame headers, without decoding:
-// the silent backend needs the length an effect would sound for. A leading Xing/Info frame is
-// not audio, and the encoder delay and padding of its encoder tag are left out, as a gapless
-// decoder does. Empty when the bytes hold no complete frame.
-std::optional<double> mp3Duration(const std::vector<uint8_t>& bytes);
+// Playing time in seconds of the MPEG audio file at `path`, as a gapless decoder plays it: the
+// whole file is scanned (variable bit rates count exactly) and the encoder delay and padding
+// that its encoder tag names are left out. Empty when the file holds no MPEG audio. The silent
+// backend needs the length an effect would sound for.
+std::optional<double> mp3Duration(const std::string& path);
 
 } // namespace engine

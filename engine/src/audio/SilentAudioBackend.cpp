@@ -1,7 +1,5 @@
 #include "audio/SilentAudioBackend.h"
 
-#include <vector>
-
 #include "audio/Mp3Duration.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -10,9 +8,8 @@ namespace engine {
 
 std::optional<double> SilentAudioBackend::loadEffect(const std::string& path) {
     if (const auto known = lengths_.find(path); known != lengths_.end()) return known->second;
-    std::vector<uint8_t> bytes;
-    FileUtils::getInstance()->getContents(path, bytes);
-    const auto length = mp3Duration(bytes);
+    const std::string file = FileUtils::getInstance()->fullPathForFilename(path);
+    const auto length = file.empty() ? std::nullopt : mp3Duration(file);
     if (!length) {
         log(LogPriority::Warn, "Audio", "cannot decode sound file %s", path.c_str());
         return std::nullopt;

@@ -1,11 +1,15 @@
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -33,7 +37,49 @@ std::string defaultWritablePath() {
     return std::string(kDataFolderName) + "/";
 }
 
+// Plain descriptor reads: a stream would throw on a folder, which opens but cannot be read.
+template <class Bytes>
+bool readWhole(const std::string& path, Bytes& out, std::string& error) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) error = std::strerror(errno);
+    if (ok && !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file";
+        ok = false;
+    }
+    if (ok) out.resize(static_cast<size_t>(info.st_size));
+    size_t filled = 0;
+    while (ok) {
+        if (filled == out.size()) out.resize(out.size() + 4096);   // it grew since fstat
+        const ssize_t got = ::read(fd, out.data() + filled, out.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = std::strerror(errno);
+            ok = false;
+        }
+        if (got <= 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    out.resize(ok ? filled : 0);
+    return ok;
+}
+
 } // namespace
+
+bool FileUtils::readFile(const std::string& path, std::string& out, std::string& error) {
+    return readWhole(path, out, error);
+}
+
+bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    return readWhole(path, out, error);
+}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils* instance = new FileUtils();
@@ -72,10 +118,8 @@ bool FileUtils::getContents(const std::string& file, std::vector<uint8_t>& out) 
     out.clear();
     const std::string path = fullPathForFilename(file);
     if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string error;   // the callers name the file in their own log line
+    return readFile(path, out, error);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& file) const {

@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <initializer_list>
 #include <sstream>
 
 #include <pugixml.hpp>
 
+#include "engine/FileUtils.h"
 #include "files/Base64.h"
 
 namespace engine {
@@ -48,13 +48,13 @@ public:
         }
         if (name == "integer") {
             int64_t i = 0;
-            if (!parseInteger(node.child_value(), i)) return fail("bad integer '" + std::string(node.child_value()) + "'");
+            if (!parseInteger(node.child_value(), i)) return fail({"bad integer '", node.child_value(), "'"});
             out = Value(i);
             return true;
         }
         if (name == "real") {
             double d = 0;
-            if (!parseReal(node.child_value(), d)) return fail("bad real '" + std::string(node.child_value()) + "'");
+            if (!parseReal(node.child_value(), d)) return fail({"bad real '", node.child_value(), "'"});
             out = Value(d);
             return true;
         }
@@ -64,16 +64,18 @@ public:
         }
         if (name == "data") {
             auto bytes = base64Decode(node.child_value());
-            if (!bytes) return fail("bad base64 data");
+            if (!bytes) return fail({"bad base64 data"});
             out = Value(std::move(*bytes));
             return true;
         }
-        return fail("unknown element <" + std::string(name) + ">");
+        return fail({"unknown element <", name, ">"});
     }
 
 private:
-    bool fail(std::string why) {
-        error = std::move(why);
+    // Appended piece by piece: GCC 12 at -O3 reports a false overlap in `"literal" + string`.
+    bool fail(std::initializer_list<std::string_view> why) {
+        error.clear();
+        for (const std::string_view part : why) error.append(part);
         return false;
     }
 
@@ -81,10 +83,10 @@ private:
         ValueMap map;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            if (std::string_view(child.name()) != "key") return fail("<" + std::string(child.name()) + "> where a key belongs");
+            if (std::string_view(child.name()) != "key") return fail({"<", child.name(), "> where a key belongs"});
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
-            if (!valueNode) return fail("key '" + std::string(child.child_value()) + "' without a value");
+            if (!valueNode) return fail({"key '", child.child_value(), "' without a value"});
             Value v;
             if (!value(valueNode, v)) return false;
             map[child.child_value()] = std::move(v);
@@ -194,12 +196,8 @@ bool parsePlist(const char* text, size_t length, Value& root, std::string& error
 }
 
 bool readPlistFile(const std::string& path, Value& root, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open";
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!FileUtils::readFile(path, text, error)) return false;
     return parsePlist(text.data(), text.size(), root, error);
 }
 

@@ -68,6 +68,12 @@ void UserDefault::ensureLoaded() {
     loadedPath_ = path;
     values_.clear();
     if (!exists(path)) return;
+    std::error_code notFile;
+    if (!std::filesystem::is_regular_file(path, notFile)) {
+        // Whatever stands there (a folder, say) is not ours to move.
+        log(LogPriority::Error, kTag, "stored settings %s are not a file; starting empty", path.c_str());
+        return;
+    }
 
     Value root;
     std::string error;

@@ -1,8 +1,6 @@
 #include "engine/SkeletonData.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "skeleton/SkeletonJsonReader.h"
 
@@ -10,12 +8,8 @@ namespace engine {
 namespace {
 
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    out = text.str();
-    return !file.bad();
+    std::string error;
+    return FileUtils::readFile(path, out, error);
 }
 
 int printable(std::string_view s) { return static_cast<int>(s.size()); }
