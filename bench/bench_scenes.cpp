@@ -22,6 +22,7 @@
 #include "GameHarness.h"
 #include "GameRoad.h"
 #include "HeadlessRenderer.h"
+#include "Level1Moment.h"
 #include "MenuTesting.h"
 #include "TempDir.h"
 #include "engine/Director.h"
@@ -37,37 +38,47 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr const char* kBareSdlPeakArgument = "--bare-sdl-peak";
 
-// ---- Moments: a name and the road to it. The levels add their busiest moments here. ----
+// ---- Moments: a name and the play from a fresh harness to it. Each level adds its row. ----
 
 struct Moment {
     const char* name;
-    bool (*reach)(GameHarness& game);
+    void (*playTo)(GameHarness& game);
 };
 
-bool reachTitle(GameHarness& game) { return startToTitle(game) != nullptr; }
-bool reachMap(GameHarness& game) { return titleToMap(game, startToTitle(game)) != nullptr; }
-bool reachLevelOneBand(GameHarness& game) {
-    return mapToLevelOne(game, titleToMap(game, startToTitle(game))) != nullptr;
-}
+void playToTitle(GameHarness& game) { startToTitle(game); }
+void playToLevelMap(GameHarness& game) { titleToMap(game, startToTitle(game)); }
 
 constexpr Moment kMoments[] = {
-    {"title", reachTitle},
-    {"level_map", reachMap},
-    {"level_1_band", reachLevelOneBand},
+    {"title", playToTitle},
+    {"level_map", playToLevelMap},
+    {"level_1_band", playToLevel1BusiestMoment},
 };
 
-// One game at a time, kept at its moment while the benchmarks of that moment run.
+// A moment is reached once a screen's own layer runs, with no scene change on its way.
+bool atRest() { return GameHarness::runningLayer() && !Director::getInstance()->isSceneChangePending(); }
+
+// One game at a time, kept at its moment while the benchmarks of that moment run. It ends
+// before the program does: the engine's singletons it drives go at exit in no set order.
+struct HeldGame {
+    std::unique_ptr<GameHarness> game;
+    const Moment* reached = nullptr;
+};
+HeldGame held;
+
+void releaseGame() {
+    held.game.reset();
+    held.reached = nullptr;
+}
+
 GameHarness* gameAt(const Moment& moment) {
-    static std::unique_ptr<GameHarness> game;
-    static const Moment* reached = nullptr;
-    if (reached == &moment) return game.get();
-    game.reset();
-    reached = nullptr;
+    if (held.reached == &moment) return held.game.get();
+    releaseGame();
     menus_testing::resetSharedState();
-    game = std::make_unique<GameHarness>();
-    if (!moment.reach(*game)) return nullptr;
-    reached = &moment;
-    return game.get();
+    held.game = std::make_unique<GameHarness>();
+    moment.playTo(*held.game);
+    if (!atRest()) return nullptr;
+    held.reached = &moment;
+    return held.game.get();
 }
 
 // ---- What a frame holds, counted the way the reference draws it ----
@@ -397,6 +408,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    releaseGame();
     benchmark::Shutdown();
     return 0;
 }
