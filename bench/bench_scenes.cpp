@@ -170,6 +170,7 @@ void tickWithoutDrawing(benchmark::State& state, const Moment* moment) {
     for (auto _ : state) director.tick(GameHarness::kTick);
     const long made = bench::allocations.load() - before;
     director.setRenderer(&headlessRenderer());
+    // What a screen's timers start (its actions, sounds) may allocate; the rest of the tick may not.
     state.counters["allocs_per_tick"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
@@ -308,6 +309,7 @@ void referenceFrame(benchmark::State& state, const Moment* moment) {
 void BM_LaunchToFirstTitleFrame(benchmark::State& state) {
     engine::SdlRenderer& renderer = headlessRenderer();
     std::unique_ptr<GameHarness> game;
+    int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.reset();
@@ -316,10 +318,13 @@ void BM_LaunchToFirstTitleFrame(benchmark::State& state) {
         game = std::make_unique<GameHarness>();
         state.ResumeTiming();
         game->startGame();
-        for (int i = 0; i < 600 && !runningLayer<MainScreen>(); ++i) game->ticks(1);
+        for (frames = 0; frames < 600 && !runningLayer<MainScreen>(); ++frames) game->ticks(1);
         renderer.finish();
     }
     if (!runningLayer<MainScreen>()) state.SkipWithError("the title never came");
+    // Every frame of the splash is drawn and waited for, as a presented one is: on a busy
+    // machine the driver's drawing threads, not the game, set most of this time.
+    state.counters["frames"] = frames;
 }
 BENCHMARK(BM_LaunchToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -57,6 +57,8 @@ TEST(LongRoad, MemoryAfterTheTenthReturnToTheMapIsWithinTenMegabytesOfTheFirst) 
         ASSERT_NE(map, nullptr);
     }
     const long last = residentBytes();
+    RecordProperty("first_return_kb", static_cast<int>(first / 1024));
+    RecordProperty("last_return_kb", static_cast<int>(last / 1024));
     EXPECT_LE(last - first, kMarginBytes) << "first return " << first / 1024 << " KB, last " << last / 1024 << " KB";
 }
 
