@@ -88,6 +88,7 @@ struct FrameContent {
     int sprites = 0;
     double spriteArea = 0;     // all sprites together, in pixels
     int particles = 0;         // small quads of a many-quad draw
+    double particleArea = 0;   // all particles together, in pixels
 };
 
 class CensusRenderer : public CountingRenderer {
@@ -106,6 +107,7 @@ public:
             const double area = quadArea(vertices + 4 * q);
             if (count > 1 && area <= kParticleArea) {
                 ++content.particles;
+                content.particleArea += area;
             } else if (area >= 0.5 * kWidth * kHeight) {
                 ++content.pictures;
             } else {
@@ -153,6 +155,7 @@ void reportContent(benchmark::State& state, const FrameContent& content) {
     state.counters["pictures"] = content.pictures;
     state.counters["sprites"] = content.sprites;
     state.counters["particles"] = content.particles;
+    state.counters["particle_side"] = content.particles ? std::sqrt(content.particleArea / content.particles) : 0;
 }
 
 // ---- The game's benchmarks ----
@@ -208,7 +211,7 @@ public:
     bool ok() const { return renderer_ != nullptr; }
 
     // The content to draw: pictures over the whole frame, sprites as squares of the frame's
-    // mean sprite area, 12-pixel particles in one draw.
+    // mean sprite area, particles as squares of their mean area in one draw.
     void load(const FrameContent& content) {
         content_ = content;
         while (static_cast<int>(pictures_.size()) < content.pictures)
@@ -220,7 +223,7 @@ public:
         sprites_.clear();
         for (int i = 0; i < content.sprites; ++i)
             sprites_.push_back({(i * 97) % (kWidth - side + 1), (i * 61) % (kHeight - side + 1), side, side});
-        buildParticles(content.particles);
+        buildParticles(content.particles, content.particles ? std::sqrt(content.particleArea / content.particles) : 0);
     }
 
     void drawFrame() {
@@ -262,7 +265,8 @@ private:
         return t;
     }
 
-    void buildParticles(int count) {
+    void buildParticles(int count, double side) {
+        const auto d = static_cast<float>(side);
         particles_.clear();
         particleIndices_.clear();
         for (int i = 0; i < count; ++i) {
@@ -270,9 +274,9 @@ private:
             const int base = static_cast<int>(particles_.size());
             const SDL_Color c{255, 200, 60, 200};
             particles_.push_back({{x, y}, c, {0, 0}});
-            particles_.push_back({{x + 12, y}, c, {1, 0}});
-            particles_.push_back({{x + 12, y + 12}, c, {1, 1}});
-            particles_.push_back({{x, y + 12}, c, {0, 1}});
+            particles_.push_back({{x + d, y}, c, {1, 0}});
+            particles_.push_back({{x + d, y + d}, c, {1, 1}});
+            particles_.push_back({{x, y + d}, c, {0, 1}});
             for (int k : {0, 1, 2, 0, 2, 3}) particleIndices_.push_back(base + k);
         }
     }
@@ -354,7 +358,7 @@ std::string selfPath() {
 }
 
 // The whole road script headless, beside a bare SDL program that holds three full-screen
-// pictures and draws them with 200 sprites and 500 particles for as many frames.
+// pictures and draws them with 200 sprites and 500 12-pixel particles for as many frames.
 void BM_RoadPeakMemory(benchmark::State& state) {
     TempDir folder;
     double road = 0, bare = 0;
@@ -382,7 +386,7 @@ int runBareSdlPeak() {
     {
         BareSdl bare;
         if (bare.ok()) {
-            bare.load({3, 200, 200.0 * 100 * 100, 500});
+            bare.load({3, 200, 200.0 * 100 * 100, 500, 500.0 * 12 * 12});
             for (int frame = 0; frame < 600; ++frame) bare.drawFrame();
             status = 0;
         }
