@@ -1,6 +1,8 @@
-// The colouring canvas' tap-to-fill on 1024 x 768 line pictures, side by side with OpenCV's
-// floodFill (4-connected, exact colour match) on the same picture and seed; and a whole tap of
-// the canvas itself: sound, marks, fill and the re-upload of its colour layer.
+// The colouring canvas' tap-to-fill on line pictures of every kind of shape (a page of areas,
+// a corridor maze, a narrow strip down the largest page, an open page, thin diagonal lines,
+// noise), side by side with OpenCV's floodFill (4-connected, exact colour match) on the same
+// picture and seed, after checking that both paint the same points; and a whole tap of the
+// canvas itself: sound, marks, fill and the re-upload of its colour layer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -43,16 +45,21 @@ constexpr Color4B kColours[2] = {{40, 90, 220, 255}, {230, 120, 30, 255}};
 
 // A picture of lines on paper, row 0 at the bottom, and the point tapped.
 struct LinePicture {
+    int width = kWidth;
+    int height = kHeight;
     std::vector<uint8_t> line;   // 1 where the picture has a line
     int seedX = 0;
     int seedY = 0;
-    bool isLine(int x, int y) const { return line[static_cast<size_t>(y) * kWidth + x] != 0; }
+    const char* label = "";
+    bool isLine(int x, int y) const { return line[static_cast<size_t>(y) * width + x] != 0; }
+    void setLine(int x, int y, uint8_t value) { line[static_cast<size_t>(y) * width + x] = value; }
 };
 
 // A colouring page of about fifty areas: a frame, rings, boxes and a few crossing strokes, drawn
 // three pixels thick; the tap goes into the paper around them, the largest area.
 LinePicture colouringPage() {
     LinePicture p;
+    p.label = "page of ~50 areas";
     p.line.assign(static_cast<size_t>(kWidth) * kHeight, 0);
     auto plot = [&](int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
@@ -113,6 +120,7 @@ LinePicture colouringPage() {
 // of about 390 000 points, in runs of one point wherever a corridor turns upright.
 LinePicture corridorMaze() {
     LinePicture p;
+    p.label = "corridor maze";
     p.line.assign(static_cast<size_t>(kWidth) * kHeight, 1);
     const int cellsX = kWidth / 2, cellsY = kHeight / 2;
     std::vector<uint8_t> seen(static_cast<size_t>(cellsX) * cellsY, 0);
@@ -150,71 +158,175 @@ LinePicture corridorMaze() {
     return p;
 }
 
-const LinePicture& picture(int which) {
-    static const LinePicture page = colouringPage();
-    static const LinePicture maze = corridorMaze();
-    return which == 0 ? page : maze;
+// A strip three points wide down the largest page the canvas takes: each row the fill reaches
+// holds three of its points.
+LinePicture narrowStrip() {
+    LinePicture p;
+    p.label = "3-point strip, 1250 x 770";
+    p.width = CanvasPlanes::kMaxWidth;
+    p.height = CanvasPlanes::kMaxHeight;
+    p.line.assign(static_cast<size_t>(p.width) * p.height, 1);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 600; x < 603; ++x) p.setLine(x, y, 0);
+    p.seedX = 601;
+    p.seedY = p.height / 2;
+    return p;
 }
 
-void labelPicture(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "page of ~50 areas" : "corridor maze"); }
+// Paper with nothing drawn on it: one area of the whole page.
+LinePicture openPage() {
+    LinePicture p;
+    p.label = "open page";
+    p.line.assign(static_cast<size_t>(p.width) * p.height, 0);
+    p.seedX = p.width / 2;
+    p.seedY = p.height / 2;
+    return p;
+}
 
-// Our fill: the canvas' planes and colour layer, filled as one tap fills them (the visited
-// marks are cleared inside, as every tap does).
+// One-point diagonal lines 16 points apart; the fill takes one band between two of them, a
+// staircase of short runs.
+LinePicture diagonalLines() {
+    LinePicture p;
+    p.label = "thin diagonal lines";
+    p.line.assign(static_cast<size_t>(p.width) * p.height, 0);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if ((x + y) % 16 == 0) p.setLine(x, y, 1);
+    // Halfway between two lines, in the middle of the page: a band across the whole page.
+    p.seedY = p.height / 2;
+    p.seedX = p.width / 2 + 8 - (p.width / 2 + p.seedY) % 16;
+    return p;
+}
+
+// Three points in ten are lines, at random: one large area of ragged runs.
+LinePicture noise() {
+    LinePicture p;
+    p.label = "noise, 30% lines";
+    p.line.resize(static_cast<size_t>(p.width) * p.height);
+    std::mt19937 random(5);
+    for (uint8_t& point : p.line) point = random() % 10 < 3 ? 1 : 0;
+    p.seedX = p.width / 2;
+    p.seedY = p.height / 2;
+    p.setLine(p.seedX, p.seedY, 0);
+    return p;
+}
+
+constexpr int kPictureCount = 6;
+
+const LinePicture& picture(int which) {
+    static const LinePicture pictures[kPictureCount] = {colouringPage(), corridorMaze(), narrowStrip(),
+                                                        openPage(),      diagonalLines(), noise()};
+    return pictures[which];
+}
+
+void labelPicture(benchmark::State& state) { state.SetLabel(picture(static_cast<int>(state.range(0))).label); }
+
+void everyPicture(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < kPictureCount; ++i) b->Arg(i);
+}
+
+// Our fill's page: the canvas' planes and colour layer holding the picture.
+struct FillPage {
+    std::vector<Color4B> layer;
+    ScanlineFill fill;
+
+    static CanvasPlanes& planes() {
+        static CanvasPlanes shared;
+        if (!shared.isAllocated()) shared.allocate();
+        return shared;
+    }
+    explicit FillPage(const LinePicture& p) : layer(static_cast<size_t>(p.width) * p.height) {
+        CanvasPlanes& planes = FillPage::planes();
+        if (!planes.isAllocated()) return;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const Color4B c = p.isLine(x, y) ? kLine : kPaper;
+                planes.current(x, y) = c;
+                layer[static_cast<size_t>(y) * p.width + x] = c;
+            }
+        fill.setPage(&planes, layer.data(), p.width, p.height);
+    }
+    // One tap, the visited marks cleared inside, as every tap does.
+    void tap(const LinePicture& p, Color4B colour) {
+        fill.floodFillTexture(p.seedX, p.seedY, colour, false);
+        fill.drain();
+    }
+};
+
+#if BEDTIME_HAS_OPENCV
+// The picture as OpenCV takes it, row 0 at the top.
+cv::Mat openCvImage(const LinePicture& p) {
+    cv::Mat image(p.height, p.width, CV_8UC3);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t v = p.isLine(x, y) ? 0 : 255;
+            image.at<cv::Vec3b>(p.height - 1 - y, x) = cv::Vec3b(v, v, v);
+        }
+    return image;
+}
+
+cv::Scalar openCvColour(Color4B c) { return cv::Scalar(c.r, c.g, c.b); }
+
+// Both fills paint exactly the same points of the picture.
+bool paintTheSamePoints(const LinePicture& p) {
+    FillPage ours(p);
+    ours.tap(p, kColours[0]);
+    cv::Mat theirs = openCvImage(p);
+    cv::floodFill(theirs, cv::Point(p.seedX, p.height - 1 - p.seedY), openCvColour(kColours[0]), nullptr, cv::Scalar(),
+                  cv::Scalar(), 4);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const bool paintedByUs = ours.layer[static_cast<size_t>(y) * p.width + x] == kColours[0];
+            const cv::Vec3b c = theirs.at<cv::Vec3b>(p.height - 1 - y, x);
+            const bool paintedByThem = c[0] == kColours[0].r && c[1] == kColours[0].g && c[2] == kColours[0].b;
+            if (paintedByUs != paintedByThem) return false;
+        }
+    return true;
+}
+#endif
+
 void BM_ScanlineFill(benchmark::State& state) {
     const LinePicture& p = picture(static_cast<int>(state.range(0)));
-    static CanvasPlanes planes;
-    if (!planes.isAllocated() && !planes.allocate()) {
+    if (!FillPage::planes().isAllocated()) {
         state.SkipWithError("no memory");
         return;
     }
-    std::vector<Color4B> layer(static_cast<size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const Color4B c = p.isLine(x, y) ? kLine : kPaper;
-            planes.current(x, y) = c;
-
-            layer[static_cast<size_t>(y) * kWidth + x] = c;
-        }
-    ScanlineFill fill;
-    fill.setPage(&planes, layer.data(), kWidth, kHeight);
+#if BEDTIME_HAS_OPENCV
+    if (!paintTheSamePoints(p)) {
+        state.SkipWithError("the fill and OpenCV's painted different points");
+        return;
+    }
+#endif
+    FillPage page(p);
     // Paint it once so that every timed tap finds the other colour.
-    fill.floodFillTexture(p.seedX, p.seedY, kColours[1], false);
-    fill.drain();
+    page.tap(p, kColours[1]);
     int turn = 0;
     for (auto _ : state) {
-        fill.floodFillTexture(p.seedX, p.seedY, kColours[turn], false);
-        fill.drain();
+        page.tap(p, kColours[turn]);
         turn ^= 1;
-        benchmark::DoNotOptimize(layer.data());
+        benchmark::DoNotOptimize(page.layer.data());
         benchmark::ClobberMemory();
     }
     labelPicture(state);
 }
-BENCHMARK(BM_ScanlineFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanlineFill)->Apply(everyPicture)->Unit(benchmark::kMicrosecond);
 
 #if BEDTIME_HAS_OPENCV
 void BM_OpenCvFloodFill(benchmark::State& state) {
     const LinePicture& p = picture(static_cast<int>(state.range(0)));
-    cv::Mat image(kHeight, kWidth, CV_8UC3);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t v = p.isLine(x, y) ? 0 : 255;
-            image.at<cv::Vec3b>(y, x) = cv::Vec3b(v, v, v);
-        }
-    const cv::Scalar colours[2] = {cv::Scalar(kColours[0].r, kColours[0].g, kColours[0].b),
-                                   cv::Scalar(kColours[1].r, kColours[1].g, kColours[1].b)};
-    const cv::Point seed(p.seedX, p.seedY);
-    cv::floodFill(image, seed, colours[1], nullptr, cv::Scalar(), cv::Scalar(), 4);
+    cv::Mat image = openCvImage(p);
+    const cv::Point seed(p.seedX, p.height - 1 - p.seedY);
+    cv::floodFill(image, seed, openCvColour(kColours[1]), nullptr, cv::Scalar(), cv::Scalar(), 4);
     int turn = 0;
     for (auto _ : state) {
-        cv::floodFill(image, seed, colours[turn], nullptr, cv::Scalar(), cv::Scalar(), 4);
+        cv::floodFill(image, seed, openCvColour(kColours[turn]), nullptr, cv::Scalar(), cv::Scalar(), 4);
         turn ^= 1;
         benchmark::DoNotOptimize(image.data);
         benchmark::ClobberMemory();
     }
     labelPicture(state);
 }
-BENCHMARK(BM_OpenCvFloodFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCvFloodFill)->Apply(everyPicture)->Unit(benchmark::kMicrosecond);
 #endif
 
 // The canvas as its owner sets it up: the picture written as a file, loaded as a line page.

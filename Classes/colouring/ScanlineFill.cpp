@@ -9,6 +9,7 @@ using engine::Color4B;
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixels and marks are read as little-endian words");
+static_assert((CanvasPlanes::kMaxWidth >> ScanlineFill::kMarkBlockShift) < 32, "a row's mark blocks fit in one word");
 
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
 constexpr uint32_t kOpaque = 0xFF000000u;
@@ -76,25 +77,6 @@ template <uint8_t kBit, bool kSet = true>
     return end + 1;
 }
 
-// The last point of the open stretch that goes right from x (x itself counts as open).
-[[gnu::always_inline]] inline int openRightEnd(const uint8_t* marks, int x) {
-    for (;;) {
-        const uint64_t stops = marksWith<kOpen, false>(marks, x + 1);
-        if (stops) return x + std::countr_zero(stops) / 8;
-        x += 8;
-    }
-}
-
-// The first point of the open stretch that goes left from x.
-[[gnu::always_inline]] inline int openLeftEnd(const uint8_t* marks, int x) {
-    for (;;) {
-        // Bytes x - 8 to x - 1.
-        const uint64_t stops = marksWith<kOpen, false>(marks, x - 8);
-        if (stops) return x - std::countl_zero(stops) / 8;
-        x -= 8;
-    }
-}
-
 
 [[gnu::always_inline]] inline void setMarks(uint8_t* marks, int left, int right, uint8_t mark) {
     const int n = right - left + 1;
@@ -106,14 +88,19 @@ template <uint8_t kBit, bool kSet = true>
     store8(marks + left, (load8(marks + left) & keep) | (kEveryByte * mark & ~keep));
 }
 
-void markRow(const Color4B* __restrict row, uint8_t* __restrict marks, int width, uint32_t seedRgb) {
+// Marks points [from, to) of a row from the seed colour.
+void markSpan(const Color4B* __restrict row, uint8_t* __restrict marks, int from, int to, uint32_t seedRgb) {
     auto markOf = [seedRgb](const Color4B* pixel) { return (load4(pixel) & kRgbMask) == seedRgb ? kOpen : kClosed; };
-    int x = 0;
-    for (; x + kBlock <= width; x += kBlock)
+    int x = from;
+    for (; x + kBlock <= to; x += kBlock)
         for (int i = 0; i < kBlock; ++i) marks[x + i] = markOf(row + x + i);
-    for (; x < width; ++x) marks[x] = markOf(row + x);
-    store8(marks - CanvasPlanes::kMarkMargin, kClosed * kEveryByte);
-    store8(marks + width, kClosed * kEveryByte);
+    for (; x < to; ++x) marks[x] = markOf(row + x);
+}
+
+// The mark blocks that points from to to (both in the row) fall in, as bits.
+uint32_t blocksOf(int from, int to) {
+    const int first = from >> ScanlineFill::kMarkBlockShift, last = to >> ScanlineFill::kMarkBlockShift;
+    return ((2u << last) - 1) & ~((1u << first) - 1);
 }
 
 // The paint takes its alpha from the pattern's red: 255 where there is no pattern.
@@ -187,7 +174,7 @@ void ScanlineFill::clearPage() {
 bool ScanlineFill::checkPixel(Color4B colour, Color4B seed) { return rgbBits(colour) == rgbBits(seed); }
 
 bool ScanlineFill::isVisited(int x, int y) const {
-    if (!planes_ || x < 0 || x >= width_ || y < 0 || y >= height_ || !rowMarked_[y]) return false;
+    if (!planes_ || x < 0 || x >= width_ || y < 0 || y >= height_ || !(blocksMarked_[y] & blocksOf(x, x))) return false;
     return (planes_->marksRow(y)[x] & (kMarked | kPainted)) != 0;
 }
 
@@ -200,29 +187,64 @@ bool ScanlineFill::floodFillTexture(int x, int y, Color4B fillColour, bool erase
     seedRgb_ = rgbBits(seed_);
     prepareFill();
     int left = 0;
-    markRun(marksOf(y), x, y, left);
+    uint8_t* marks = planes_->marksRow(y);
+    ensureMarked(marks, y, x, x);
+    markRun(marks, x, y, left);
     paintMarked();
     return true;
 }
 
 void ScanlineFill::prepareFill() {
     resetStack(stack_);
-    rowMarked_.fill(0);
+    blocksMarked_.fill(0);
     rowRuns_.fill(0);
 }
 
-[[gnu::always_inline]] inline uint8_t* ScanlineFill::marksOf(int y) {
-    uint8_t* marks = planes_->marksRow(y);
-    if (!rowMarked_[y]) {
-        markRow(planes_->currentRow(y), marks, width_, seedRgb_);
-        rowMarked_[y] = 1;
+[[gnu::always_inline]] inline void ScanlineFill::ensureMarked(uint8_t* marks, int y, int from, int to) {
+    from = std::max(from, 0);
+    to = std::min(to, width_ - 1);
+    if (from > to) return;
+    uint32_t wanted = blocksOf(from, to) & ~blocksMarked_[y];
+    if (!wanted) return;
+    if (!blocksMarked_[y]) {
+        store8(marks - CanvasPlanes::kMarkMargin, kClosed * kEveryByte);
+        store8(marks + width_, kClosed * kEveryByte);
     }
-    return marks;
+    blocksMarked_[y] |= wanted;
+    const Color4B* row = planes_->currentRow(y);
+    while (wanted) {
+        // Neighbouring blocks are marked in one pass.
+        const int first = std::countr_zero(wanted);
+        const int count = std::countr_one(wanted >> first);
+        wanted &= ~(((1u << count) - 1) << first);
+        markSpan(row, marks, first << kMarkBlockShift, std::min(width_, (first + count) << kMarkBlockShift), seedRgb_);
+    }
+}
+
+// The last point of the open stretch that goes right from x (x itself counts as open).
+[[gnu::always_inline]] inline int ScanlineFill::openRightEnd(uint8_t* marks, int y, int x) {
+    for (;;) {
+        ensureMarked(marks, y, x + 1, x + 8);
+        const uint64_t stops = marksWith<kOpen, false>(marks, x + 1);
+        if (stops) return x + std::countr_zero(stops) / 8;
+        x += 8;
+    }
+}
+
+// The first point of the open stretch that goes left from x.
+[[gnu::always_inline]] inline int ScanlineFill::openLeftEnd(uint8_t* marks, int y, int x) {
+    for (;;) {
+        // Bytes x - 8 to x - 1.
+        ensureMarked(marks, y, x - 8, x - 1);
+        const uint64_t stops = marksWith<kOpen, false>(marks, x - 8);
+        if (stops) return x - std::countl_zero(stops) / 8;
+        x -= 8;
+    }
 }
 
 [[gnu::always_inline]] inline int ScanlineFill::markRun(uint8_t* marks, int x, int y, int& left) {
-    left = openLeftEnd(marks, x);
-    const int right = openRightEnd(marks, x);
+    left = openLeftEnd(marks, y, x);
+    const int right = openRightEnd(marks, y, x);
     setMarks(marks, left, right, kMarked);
     ++rowRuns_[y];
     pushRange(stack_, makeFillRange(left, right, y));
@@ -231,7 +253,8 @@ void ScanlineFill::prepareFill() {
 
 int ScanlineFill::linearFillFromX(int x, int y, Color4B colour) {
     if (!planes_ || x < 0 || x >= width_ || y < 0 || y >= height_) return x;
-    uint8_t* marks = marksOf(y);
+    uint8_t* marks = planes_->marksRow(y);
+    ensureMarked(marks, y, x, x);
     int left = 0;
     const int right = markRun(marks, x, y, left);
     paintRun(y, left, right, colour);
@@ -240,7 +263,8 @@ int ScanlineFill::linearFillFromX(int x, int y, Color4B colour) {
 }
 
 [[gnu::always_inline]] inline void ScanlineFill::scanRow(int y, int from, int to) {
-    uint8_t* marks = marksOf(y);
+    uint8_t* marks = planes_->marksRow(y);
+    ensureMarked(marks, y, from, to);
     int left = 0;
     for (int x = from; x <= to; x += 8) {
         // Long stretches with nothing open, such as the row a run was found from, go by fast.
@@ -270,20 +294,25 @@ void ScanlineFill::drain() {
 void ScanlineFill::paintMarked() {
     const int width = width_;
     for (int y = 0; y < height_; ++y) {
-        // Only this fill's marks are kMarked: every fill paints all of its own before it ends.
-        if (!rowMarked_[y]) continue;
+        // Only this fill's marks are kMarked: every fill paints all of its own before it ends,
+        // so the points between its marked blocks, whatever they hold, are never kMarked.
+        const uint32_t blocks = blocksMarked_[y];
+        if (!blocks) continue;
+        const int from = std::countr_zero(blocks) << kMarkBlockShift;
+        const int to = std::min(width, (32 - std::countl_zero(blocks)) << kMarkBlockShift) - 1;
         uint8_t* marks = planes_->marksRow(y);
         if (rowRuns_[y] > kDenseRow) {
-            Color4B* current = planes_->currentRow(y);
-            Color4B* layer = layer_ + static_cast<ptrdiff_t>(y) * width;
+            Color4B* current = planes_->currentRow(y) + from;
+            Color4B* layer = layer_ + static_cast<ptrdiff_t>(y) * width + from;
+            const int n = to - from + 1;
             if (!eraser_ && planes_->patternShades(y))
-                paintMarkedRow<true>(current, layer, planes_->patternRow(y), marks, width, rgbBits(fill_));
+                paintMarkedRow<true>(current, layer, planes_->patternRow(y) + from, marks + from, n, rgbBits(fill_));
             else
-                paintMarkedRow<false>(current, layer, nullptr, marks, width, eraser_ ? std::bit_cast<uint32_t>(kErased) : rgbBits(fill_) | kOpaque);
+                paintMarkedRow<false>(current, layer, nullptr, marks + from, n, eraser_ ? std::bit_cast<uint32_t>(kErased) : rgbBits(fill_) | kOpaque);
             continue;
         }
-        for (int x = findMark<kMarked>(marks, 0, width - 1); x < width; x = findMark<kMarked>(marks, x, width - 1)) {
-            const int end = findMark<kMarked, false>(marks, x, width - 1) - 1;
+        for (int x = findMark<kMarked>(marks, from, to); x <= to; x = findMark<kMarked>(marks, x, to)) {
+            const int end = findMark<kMarked, false>(marks, x, to) - 1;
             paintRun(y, x, end, fill_);
             setMarks(marks, x, end, kPainted);
             x = end + 1;

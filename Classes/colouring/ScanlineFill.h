@@ -13,12 +13,15 @@
 // layer's pixels (RGBA8888, `width` pixels a row) together; uploading is the caller's.
 //
 // The walk over the page is the slow part of a fill, so it runs on the one-byte marks alone,
-// which stay in the cache where the colour planes do not: a row's marks are set from the seed
-// colour the first time the fill reaches the row (open or closed), a run's points become
-// visited as it is found, and the colours of the visited points are written row by row when
-// the walk is done. The result is the same as painting each run as it is found.
+// which stay in the cache where the colour planes do not: the marks of a block of 64 points
+// are set from the seed colour the first time the fill reaches the block (open or closed), so
+// a narrow area costs its own width and not the page's; a run's points become visited as it is
+// found, and the colours of the visited points are written row by row when the walk is done.
+// The result is the same as painting each run as it is found.
 class ScanlineFill {
 public:
+    static constexpr int kMarkBlockShift = 6;
+
     // The page: room for one run per point.
     bool setPage(CanvasPlanes* planes, engine::Color4B* layer, int width, int height);
     void clearPage();
@@ -45,8 +48,11 @@ public:
     const FillRangeStack& stack() const { return stack_; }
 
 private:
-    // The marks of row y, set from the seed colour on the fill's first visit of the row.
-    uint8_t* marksOf(int y);
+    // Sets the marks of every block of row y that points from to to reach and that this fill
+    // has not marked yet (and, on the row's first, its stops).
+    void ensureMarked(uint8_t* marks, int y, int from, int to);
+    int openRightEnd(uint8_t* marks, int y, int x);
+    int openLeftEnd(uint8_t* marks, int y, int x);
     // Marks the run through (x, y) visited and pushes it; returns its right end, and its left
     // one in `left` (two plain values: a run returned whole is copied through memory, slowly).
     int markRun(uint8_t* marks, int x, int y, int& left);
@@ -60,7 +66,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     FillRangeStack stack_;
-    std::array<uint8_t, CanvasPlanes::kMaxHeight> rowMarked_{};
+    std::array<uint32_t, CanvasPlanes::kMaxHeight> blocksMarked_{};   // a bit a block of 64 points
     std::array<uint32_t, CanvasPlanes::kMaxHeight> rowRuns_{};   // runs marked per row
     engine::Color4B seed_{0, 0, 0, 0};
     engine::Color4B fill_{0, 0, 0, 0};

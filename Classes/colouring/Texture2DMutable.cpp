@@ -35,6 +35,7 @@ Texture2DMutable::~Texture2DMutable() = default;
 bool Texture2DMutable::initWithData(const void* data, size_t length, PixelFormat format, int pixelsWide,
                                     int pixelsHigh, const Size& contentSize) {
     if (!Texture2D::initWithData(data, length, format, pixelsWide, pixelsHigh, contentSize)) return false;
+    keepPixelsInMemory();   // data_ points into them
     bytesPerPixel_ = engine::bytesPerPixel(format);
     data_ = getPixels().data();
     contentSize_ = contentSize;

@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture.h"
 #include "engine/Transition.h"
 
 namespace engine {
@@ -116,6 +117,7 @@ void Director::endScene(Scene* scene) {
 void Director::switchScene() {
     Scene* next = nextScene_;
     nextScene_ = nullptr;
+    sceneSwitched_ = true;
     Scene* old = runningScene_;
     runningScene_ = next;   // already retained for us
     TransitionScene* oldTransition = asTransition(old);
@@ -151,6 +153,13 @@ void Director::drawScene() {
     renderer_->beginFrame();
     runningScene_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
+}
+
+// A scene that left the stage took its pictures with it: the map and the title must not hold
+// every level's. Textures still held (by the new scene, an action, a member) stay.
+void Director::purgeUnusedTextures() {
+    sceneSwitched_ = false;
+    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 // ---- Frame ----
@@ -217,6 +226,7 @@ void Director::tick(double dt) {
     if (nextScene_) switchScene();
     drawScene();
     AutoreleasePool::instance().clear();
+    if (sceneSwitched_) purgeUnusedTextures();
     totalTime_ += dt;
     ++totalFrames_;
 }
@@ -241,6 +251,7 @@ void Director::reset() {
     }
     frameHooks_.clear();
     paused_ = false;
+    sceneSwitched_ = false;
     surfaceSize_ = kDefaultSurface;
     designSize_ = {};
     hasDesignResolution_ = false;

@@ -7,6 +7,7 @@
 #include "CountingRenderer.h"
 #include "DrawMarker.h"
 #include "GameHarness.h"
+#include "TestPictures.h"
 #include "engine/Actions.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -14,6 +15,8 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/Transition.h"
 
 using namespace engine;
@@ -170,6 +173,53 @@ TEST_F(DirectorTest, AskingAgainForAPendingSceneThatOnlyTheDirectorHoldsKeepsIt)
     harness.ticks(1);
     EXPECT_EQ(director->getRunningScene(), b);
     EXPECT_EQ(b->getReferenceCount(), 1u);
+}
+
+// The cache holds a picture for each scene, one a member keeps and one nothing holds.
+class TexturePurgeTest : public DirectorTest {
+protected:
+    void SetUp() override {
+        cache().removeAllTextures();
+        for (const char* key : {"a", "b", "kept", "loose"}) cacheTwoColourTexture(key, 4, 4, {1, 2, 3, 255}, {4, 5, 6, 255}, false);
+        kept = cache().getTextureForKey("kept");
+        first = makeScene("a");
+        first->addChild(Sprite::createWithTexture(cache().getTextureForKey("a")));
+        director->runWithScene(first);
+        harness.ticks(1);
+        second = RefPtr<RecordingScene>(makeScene("b"));
+        second->addChild(Sprite::createWithTexture(cache().getTextureForKey("b")));
+    }
+    void TearDown() override { cache().removeAllTextures(); }
+    static TextureCache& cache() { return *TextureCache::getInstance(); }
+    bool cached(const char* key) const { return cache().getTextureForKey(key) != nullptr; }
+
+    RefPtr<Texture2D> kept;
+    RecordingScene* first = nullptr;
+    RefPtr<RecordingScene> second;   // waits off stage
+};
+
+TEST_F(TexturePurgeTest, ASceneChangeDropsTheTexturesNothingHolds) {
+    harness.ticks(5);
+    EXPECT_TRUE(cached("loose"));   // no purge without a scene change
+    director->replaceScene(second.get());
+    harness.ticks(1);
+    EXPECT_FALSE(cached("a"));
+    EXPECT_FALSE(cached("loose"));
+    EXPECT_TRUE(cached("b"));
+    EXPECT_TRUE(cached("kept"));
+}
+
+TEST_F(TexturePurgeTest, TheOutgoingScenesTexturesStayUntilItsTransitionEnds) {
+    director->replaceScene(HalfwayTransition::create(1.0f, second.get()));
+    harness.ticks(1);
+    EXPECT_TRUE(cached("a"));
+    EXPECT_FALSE(cached("loose"));
+    harness.ticks(59);
+    EXPECT_TRUE(cached("a"));
+    harness.ticks(1);   // the transition ends: the outgoing scene is gone
+    EXPECT_EQ(director->getRunningScene(), second.get());
+    EXPECT_FALSE(cached("a"));
+    EXPECT_TRUE(cached("b"));
 }
 
 TEST_F(DirectorTest, ReplacingWithANullSceneIsLoggedAndChangesNothing) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 #include "HeadlessRenderer.h"
 #include "LogCapture.h"
 #include "PixelAssert.h"
+#include "TempDir.h"
+#include "TestPictures.h"
+#include "engine/FileUtils.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Texture.h"
 
@@ -144,6 +148,64 @@ TEST_P(RendererTest, UnknownTargetsAreLoggedAndDrawNothing) {
 INSTANTIATE_TEST_SUITE_P(Backends, RendererTest,
                          ::testing::Values(Backend{"opengl", openGl}, Backend{"software", software}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Draws the texture over a whole 64 x 64 target of `renderer` and reads the target back.
+Picture drawnBy(SdlRenderer& renderer, const Texture2D* texture) {
+    const int target = renderer.createTarget(64, 64);
+    const Color4B black{0, 0, 0, 255};
+    renderer.pushTarget(target, &black);
+    drawQuad(renderer, texture, 0, 0, 64, 64, {255, 255, 255, 255});
+    renderer.popTarget();
+    Picture picture;
+    renderer.readPixels(target, picture.rgba, picture.width, picture.height);
+    renderer.destroyTarget(target);
+    return picture;
+}
+
+TEST(TexturePixels, APictureFromAFileLetsThemGoOnceUploadedAndReadsTheFileWhenAnotherRendererNeedsThem) {
+    TempDir dir;
+    ASSERT_TRUE(writeTwoColourPng(dir.file("pic.png"), 8, 8, {200, 0, 0, 255}, {200, 0, 0, 255}, false));
+    FileUtils::getInstance()->setSearchPaths({dir.path()});
+    TextureCache& cache = *TextureCache::getInstance();
+    const RefPtr<Texture2D> held(cache.addImage("pic.png"));
+    const Texture2D* picture = held.get();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->getPixels().size(), 8u * 8 * 4);
+    expectColour(drawnBy(*openGl(), picture).at(32, 32), {200, 0, 0, 255});
+    EXPECT_TRUE(picture->getPixels().empty());
+    expectColour(drawnBy(*software(), picture).at(32, 32), {200, 0, 0, 255});
+    EXPECT_TRUE(picture->getPixels().empty());
+
+    // The file went away meanwhile: logged, nothing drawn, nothing lost elsewhere.
+    software()->forgetTexture(picture);
+    std::filesystem::remove(dir.file("pic.png"));
+    LogCapture log;
+    expectColour(drawnBy(*software(), picture).at(32, 32), {0, 0, 0, 255});
+    EXPECT_EQ(log.count("pic.png"), 1);
+    expectColour(drawnBy(*openGl(), picture).at(32, 32), {200, 0, 0, 255});
+    cache.removeAllTextures();
+    FileUtils::getInstance()->setSearchPaths({});
+}
+
+TEST(TexturePixels, TexturesMadeFromMemoryOrEditedInPlaceKeepThem) {
+    TempDir dir;
+    ASSERT_TRUE(writeTwoColourPng(dir.file("pic.png"), 8, 8, {200, 0, 0, 255}, {200, 0, 0, 255}, false));
+    FileUtils::getInstance()->setSearchPaths({dir.path()});
+    const RefPtr<Texture2D> edited(TextureCache::getInstance()->addImage("pic.png"));
+    ASSERT_TRUE(edited);
+    edited->getPixels()[1] = 100;
+    edited->markDirty();
+    const std::vector<uint8_t> white(8 * 8 * 4, 255);
+    const RefPtr<Texture2D> made(Texture2D::create());
+    made->initWithData(white.data(), white.size(), PixelFormat::RGBA8888, 8, 8, Size(8, 8));
+    for (const Texture2D* texture : {edited.get(), made.get()}) {
+        drawnBy(*openGl(), texture);
+        EXPECT_EQ(texture->getPixels().size(), 8u * 8 * 4);
+    }
+    EXPECT_EQ(edited->getPixels()[1], 100);
+    TextureCache::getInstance()->removeAllTextures();
+    FileUtils::getInstance()->setSearchPaths({});
+}
 
 TEST(SdlRenderer, HeadlessUsesTheOpenGlRenderer) { EXPECT_EQ(headlessRenderer().getBackendName(), "opengl"); }
 

@@ -225,7 +225,8 @@ TEST(ScanlineFill, AgreesWithAPlainFillOnRandomPictures) {
     Page page;
     Page reference;
     for (int trial = 0; trial < 100; ++trial) {
-        const int w = 1 + static_cast<int>(random() % 40);
+        // Some pages span several blocks of marks, which a fill sets only where it reaches.
+        const int w = 1 + static_cast<int>(random() % (trial % 4 == 3 ? 300 : 40));
         const int h = 1 + static_cast<int>(random() % 30);
         page.allocate(w, h);
         reference.allocate(w, h);

@@ -60,7 +60,16 @@ int GameHarness::ticksFor(double seconds) { return static_cast<int>(std::lround(
 void GameHarness::advance(double seconds) { ticks(ticksFor(seconds)); }
 
 void GameHarness::ticks(int count) {
-    for (int i = 0; i < count; ++i) Director::getInstance()->tick(kTick);
+    Director* director = Director::getInstance();
+    if (drawInterval_ <= 1) {
+        for (int i = 0; i < count; ++i) director->tick(kTick);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        director->setRenderer(ticked_++ % drawInterval_ == 0 ? &headlessRenderer() : nullptr);
+        director->tick(kTick);
+    }
+    director->setRenderer(&headlessRenderer());
 }
 
 void GameHarness::touchDown(Vec2 design) { dispatcher().handleTouchBegan(kTouchId, convertToUI(design)); }

@@ -33,6 +33,9 @@ public:
     // Whole ticks: advance(1.0) is 60 ticks.
     void advance(double seconds);
     void ticks(int count);
+    // Long runs: only one tick in `interval` is drawn (1, every tick, by default). The others
+    // tick without a renderer, so a render texture made in one of them has no target.
+    void drawEvery(int interval) { drawInterval_ = interval; }
 
     // Inside a tick: its number, counting from 1 after the harness reset the director.
     static uint64_t currentTick();
@@ -78,6 +81,8 @@ private:
     static constexpr int kTouchId = 0;
     LogCapture log_;
     TempDir writable_;
+    int drawInterval_ = 1;
+    long ticked_ = 0;
 };
 
 // The centre of a node's bounding box in design points of the screen.

@@ -37,6 +37,7 @@ public:
     // The first scene: it enters at once (with a scene already running, this is replaceScene).
     void runWithScene(Scene* scene);
     // Takes effect at step 3 of the next tick; a second request before then replaces the first.
+    // At the end of a tick that switched scenes, textures nothing holds leave the cache.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
     bool isSceneChangePending() const { return nextScene_ != nullptr; }
@@ -83,6 +84,7 @@ private:
     };
     void switchScene();
     void drawScene();
+    void purgeUnusedTextures();
     void runMainThreadQueue();
     void runFrameHooks(double dt);
     static void endScene(Scene* scene);
@@ -93,6 +95,7 @@ private:
     Scene* runningScene_ = nullptr;   // retained
     Scene* nextScene_ = nullptr;      // retained
     bool paused_ = false;
+    bool sceneSwitched_ = false;      // this tick: unused textures go once the pool is drained
     double animationInterval_ = 1.0 / 60.0;
     double totalTime_ = 0;
     uint64_t totalFrames_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "media/FrameSpace.h"
+#include "media/GlFrameSync.h"
 
 namespace engine {
 
@@ -98,6 +99,7 @@ struct SdlRenderer::Impl {
     std::map<int, Target> targets;
     int nextTarget = 1;
     std::vector<int> stack;   // pushed targets; -1 for one that does not exist
+    GlFrameSync frameSync;    // headless GL only
 
     // Consecutive draws with the same texture and blend mode go to SDL as one.
     struct Batch {
@@ -114,6 +116,7 @@ struct SdlRenderer::Impl {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
         for (auto& [id, target] : targets) SDL_DestroyTexture(target.texture);
         if (frame.texture) SDL_DestroyTexture(frame.texture);
+        frameSync.detach();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (hiddenWindow) SDL_DestroyWindow(hiddenWindow);
@@ -251,6 +254,11 @@ struct SdlRenderer::Impl {
             entry.width = width;
             entry.height = height;
         }
+        if (!texture->preparePixelsForUpload()) {
+            SDL_DestroyTexture(entry.texture);
+            textures.erase(texture);
+            return nullptr;
+        }
         if (texture->getPixelFormat() == PixelFormat::RGBA8888) {
             SDL_UpdateTexture(entry.texture, nullptr, texture->getPixels().data(), width * 4);
         } else {
@@ -258,6 +266,7 @@ struct SdlRenderer::Impl {
             SDL_UpdateTexture(entry.texture, nullptr, rgba.data(), width * 4);
         }
         entry.version = texture->getVersion();
+        texture->uploaded();
         return entry.texture;
     }
 
@@ -295,7 +304,9 @@ bool setUpHeadlessGl(SdlRenderer::Impl& impl, int width, int height) {
     impl.hiddenWindow = SDL_CreateWindow("bedtime", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!impl.hiddenWindow) return false;
     impl.renderer = SDL_CreateRenderer(impl.hiddenWindow, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    return impl.renderer != nullptr;
+    if (!impl.renderer) return false;
+    impl.frameSync.attach(impl.hiddenWindow);
+    return true;
 }
 
 bool setUpSoftware(SdlRenderer::Impl& impl, int width, int height) {
@@ -367,6 +378,7 @@ void SdlRenderer::endFrame() {
     }
     if (!impl_->window) {
         SDL_RenderFlush(impl_->renderer);
+        impl_->frameSync.endFrame();
         return;
     }
     SDL_SetRenderTarget(impl_->renderer, nullptr);

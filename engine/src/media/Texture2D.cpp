@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "media/RendererRegistry.h"
 
@@ -98,21 +99,51 @@ bool Texture2D::initWithData(const void* data, size_t length, PixelFormat format
     pixelsHigh_ = pixelsHigh;
     contentSize_ = contentSize;
     format_ = format;
+    keepsPixels_ = !path_.empty();   // pixels given after the file was named are not the file's
     ++version_;
     return true;
 }
 
 bool Texture2D::updateWithData(const void* data, size_t length) {
-    if (!data || length != pixels_.size()) {
-        log(LogPriority::Error, kTag, "refused an update of %zu bytes for a buffer of %zu", length, pixels_.size());
+    const size_t size = byteCount();
+    if (!data || length != size) {
+        log(LogPriority::Error, kTag, "refused an update of %zu bytes for a buffer of %zu", length, size);
         return false;
     }
-    std::memcpy(pixels_.data(), data, length);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    pixels_.assign(bytes, bytes + length);
+    keepsPixels_ = true;   // no longer what the file holds
     ++version_;
     return true;
 }
 
+size_t Texture2D::byteCount() const {
+    return static_cast<size_t>(pixelsWide_) * static_cast<size_t>(pixelsHigh_) *
+           static_cast<size_t>(bytesPerPixel(format_));
+}
+
+bool Texture2D::preparePixelsForUpload() const {
+    const size_t size = byteCount();
+    if (pixels_.size() == size) return true;
+    Image image;
+    std::vector<uint8_t> bytes;
+    if (path_.empty() || !FileUtils::getInstance()->getContents(path_, bytes) ||
+        !image.initWithImageData(bytes.data(), bytes.size()) || image.getWidth() != pixelsWide_ ||
+        image.getHeight() != pixelsHigh_ || format_ != PixelFormat::RGBA8888) {
+        log(LogPriority::Error, kTag, "the pixels of %s cannot be read again", path_.empty() ? "a texture" : path_.c_str());
+        return false;
+    }
+    pixels_.assign(image.getData(), image.getData() + image.getDataLen());
+    return true;
+}
+
+void Texture2D::uploaded() const {
+    if (keepsPixels()) return;
+    std::vector<uint8_t>().swap(pixels_);
+}
+
 std::vector<uint8_t> Texture2D::toRGBA8888() const {
+    if (pixels_.size() != byteCount()) return {};
     if (format_ == PixelFormat::RGBA8888) return pixels_;
     const size_t count = static_cast<size_t>(pixelsWide_) * static_cast<size_t>(pixelsHigh_);
     const size_t step = static_cast<size_t>(bytesPerPixel(format_));
