@@ -23,6 +23,11 @@
 #include "GameRoad.h"
 #include "HeadlessRenderer.h"
 #include "Level1Moment.h"
+#include "Level2Moment.h"
+#include "Level3Moment.h"
+#include "Level4Moment.h"
+#include "Level5Moment.h"
+#include "Level6Moment.h"
 #include "MenuTesting.h"
 #include "TempDir.h"
 #include "engine/Director.h"
@@ -52,6 +57,11 @@ constexpr Moment kMoments[] = {
     {"title", playToTitle},
     {"level_map", playToLevelMap},
     {"level_1_band", playToLevel1BusiestMoment},
+    {"level_2_fireworks", playToLevel2BusiestMoment},
+    {"level_3_hot_room_leaf", playToLevel3BusiestMoment},
+    {"level_4_fireflies", playToLevel4BusiestMoment},
+    {"level_5_hunt", playToLevel5BusiestMoment},
+    {"level_6_toys", playToLevel6BusiestMoment},
 };
 
 // A moment is reached once a screen's own layer runs, with no scene change on its way.

@@ -21,7 +21,7 @@ constexpr double kLevelFinale = 8.5 + 1.5 + 0.5;
 
 MainScreen* startToTitle(GameHarness& game) {
     game.startGame();
-    MainScreen* title = waitForLayer<MainScreen>(game, kSplash);
+    MainScreen* title = waitFor<MainScreen>(game, kSplash);
     if (title) game.advance(kTitleOpening);
     return title;
 }
@@ -29,7 +29,7 @@ MainScreen* startToTitle(GameHarness& game) {
 LevelScreen* titleToMap(GameHarness& game, MainScreen* title) {
     if (!title) return nullptr;
     game.tapNode(title->getPlayItem());
-    LevelScreen* map = waitForLayer<LevelScreen>(game, kToMap);
+    LevelScreen* map = waitFor<LevelScreen>(game, kToMap);
     if (map) game.advance(kMapFadeIn);
     return map;
 }
@@ -37,7 +37,7 @@ LevelScreen* titleToMap(GameHarness& game, MainScreen* title) {
 Phase1* mapToLevelOne(GameHarness& game, LevelScreen* map) {
     if (!map) return nullptr;
     game.tapNode(map->getHitArea(1));
-    Phase1* level = waitForLayer<Phase1>(game, kToLevel);
+    Phase1* level = waitFor<Phase1>(game, kToLevel);
     if (level) game.advance(kBandStarts);
     return level;
 }
@@ -48,14 +48,14 @@ LevelScreen* finishLevelOne(GameHarness& game, Phase1* level) {
         if (!level->getPlayer(player)) return nullptr;
         for (int tap = 0; tap < 2; ++tap) game.tapNode(level->getPlayer(player));
     }
-    LevelScreen* map = waitForLayer<LevelScreen>(game, kLevelFinale);
+    LevelScreen* map = waitFor<LevelScreen>(game, kLevelFinale);
     if (map) game.advance(kMapFadeIn);
     return map;
 }
 
 MainScreen* mapToTitle(GameHarness& game) {
     game.backKey();
-    MainScreen* title = waitForLayer<MainScreen>(game, kToMap);
+    MainScreen* title = waitFor<MainScreen>(game, kToMap);
     if (title) game.advance(kTitleOpening);
     return title;
 }

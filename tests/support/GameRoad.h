@@ -10,13 +10,6 @@ class LevelScreen;
 class MainScreen;
 class Phase1;
 
-// Whole ticks until the running layer is a T, for at most `seconds`.
-template <class T>
-T* waitForLayer(GameHarness& game, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / GameHarness::kTick) && !runningLayer<T>(); ++i) game.ticks(1);
-    return runningLayer<T>();
-}
-
 // The start-up hook, the splash and the title's opening voice.
 MainScreen* startToTitle(GameHarness& game);
 // Play, and the fade to the map.

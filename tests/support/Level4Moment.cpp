@@ -14,13 +14,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPatience = 60 * 40;   // ticks
-
-template <class T>
-T* waitForLayer(GameHarness& game) {
-    for (int i = 0; i < kPatience && !runningLayer<T>(); ++i) game.ticks(1);
-    return runningLayer<T>();
-}
+constexpr double kPatience = 40.0;   // seconds
 
 bool inputOn() {
     return Director::getInstance()->getEventDispatcher()->isEnabled();
@@ -39,7 +33,7 @@ bool onCanvas(const Node* node) {
 bool tapFireflyTo(GameHarness& game, phase_4& level, int i, int state) {
     SkeletonAnimation* firefly = level.getFirefly(i);
     if (!firefly) return false;
-    for (int tick = 0; tick < kPatience && level.getFireflyState(i) < state; ++tick) {
+    for (int tick = 0; tick < kPatience / GameHarness::kTick && level.getFireflyState(i) < state; ++tick) {
         if (inputOn() && firefly->getOpacity() == phase_4::kFlying && onCanvas(firefly)) game.tapNode(firefly);
         game.ticks(1);
     }
@@ -47,15 +41,15 @@ bool tapFireflyTo(GameHarness& game, phase_4& level, int i, int state) {
 }
 
 void playToLevel4BusiestMoment(GameHarness& game) {
-    MainScreen* title = waitForLayer<MainScreen>(game);
+    MainScreen* title = waitFor<MainScreen>(game, kPatience);
     if (!title) return;
     game.advance(3.6);   // the title answers once its opening ends
     game.tapNode(title->getPlayItem());
-    LevelScreen* map = waitForLayer<LevelScreen>(game);
+    LevelScreen* map = waitFor<LevelScreen>(game, kPatience);
     if (!map) return;
     game.advance(2.6);   // the map takes touches after its opening steps
     game.tapNode(map->getHitArea(4));
-    phase_4* level = waitForLayer<phase_4>(game);
+    phase_4* level = waitFor<phase_4>(game, kPatience);
     if (!level) return;
     for (int i = 1; i <= phase_4::kFireflyCount; ++i) {
         if (!tapFireflyTo(game, *level, i, phase_4::kInBed)) return;
