@@ -67,28 +67,23 @@ constexpr Moment kMoments[] = {
 // A moment is reached once a screen's own layer runs, with no scene change on its way.
 bool atRest() { return GameHarness::runningLayer() && !Director::getInstance()->isSceneChangePending(); }
 
-// One game at a time, kept at its moment while the benchmarks of that moment run. It ends
-// before the program does: the engine's singletons it drives go at exit in no set order.
-struct HeldGame {
-    std::unique_ptr<GameHarness> game;
-    const Moment* reached = nullptr;
-};
-HeldGame held;
+// The game of the benchmark running now, brought afresh to its moment for each benchmark: a
+// moment lasts only so long (a finish leaves for the map), so each measures the same window of
+// ticks from it. The game ends before the program does: the engine's singletons it drives go at
+// exit in no set order.
+std::unique_ptr<GameHarness> held;
 
-void releaseGame() {
-    held.game.reset();
-    held.reached = nullptr;
-}
+// Ticks measured from a moment: a quarter of a second, within every moment's own length.
+constexpr int kWindowTicks = 15;
+
+void releaseGame() { held.reset(); }
 
 GameHarness* gameAt(const Moment& moment) {
-    if (held.reached == &moment) return held.game.get();
     releaseGame();
     menus_testing::resetSharedState();
-    held.game = std::make_unique<GameHarness>();
-    moment.playTo(*held.game);
-    if (!atRest()) return nullptr;
-    held.reached = &moment;
-    return held.game.get();
+    held = std::make_unique<GameHarness>();
+    moment.playTo(*held);
+    return atRest() ? held.get() : nullptr;
 }
 
 // ---- What a frame holds, counted the way the reference draws it ----
@@ -409,10 +404,11 @@ void registerMoments() {
     for (const Moment& moment : kMoments) {
         const std::string name = moment.name;
         benchmark::RegisterBenchmark(("BM_Tick/" + name).c_str(), tickWithoutDrawing, &moment)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(kWindowTicks);
         benchmark::RegisterBenchmark(("BM_DrawnFrame/" + name).c_str(), drawnFrame, &moment)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->Iterations(kWindowTicks);
         benchmark::RegisterBenchmark(("BM_BareSdlFrame/" + name).c_str(), referenceFrame, &moment)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);

@@ -626,7 +626,6 @@ TEST(LevelFourRoad, PlayedFromTheMapItComesBackWithSparkleFourAndLightSixOut) {
     resetSharedState();
     GameHarness game;
     FileUtils::getInstance()->clearMissingFiles();
-    game.startGame();
     playToLevel4BusiestMoment(game);
     ASSERT_EQ(level_complted_4, 1);
     ASSERT_NE(runningLayer<phase_4>(), nullptr);

@@ -41,6 +41,7 @@ bool tapFireflyTo(GameHarness& game, phase_4& level, int i, int state) {
 }
 
 void playToLevel4BusiestMoment(GameHarness& game) {
+    game.startGame();
     MainScreen* title = waitFor<MainScreen>(game, kPatience);
     if (!title) return;
     game.advance(3.6);   // the title answers once its opening ends
