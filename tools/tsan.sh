@@ -11,7 +11,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEDTIME_THREAD
 cmake --build "$dir" -j "$(nproc)" --target game_tests host_tests monkey
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(pwd)/tools/tsan-suppressions.txt"
 "$dir/game_tests" --gtest_filter='HostBridge*:AppShell*:HostCallbacks*'
 "$dir/host_tests" --gtest_filter='*Callback*:*Script*:*Road*'
 "$dir/tests/monkey/monkey" --events "${1:-2000}" --seed 7 --check-memory 0

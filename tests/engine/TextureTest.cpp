@@ -37,6 +37,29 @@ TEST(Image, SaveIntoAMissingFolderFailsAndLogs) {
     EXPECT_FALSE(Image().initWithImageData(pixel, sizeof pixel));
 }
 
+// A chunk that claims more bytes than the picture holds is refused at once, where the decoder
+// would read on past the end for half a minute; bytes after the last chunk do not matter.
+TEST(Image, APngWhoseChunkRunsPastTheEndIsRefused) {
+    const uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9};
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels, 2, 2));
+    TempDir dir;
+    ASSERT_TRUE(image.saveToFile(dir.file("two.png")));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(FileUtils::getInstance()->getContents(dir.file("two.png"), bytes));
+
+    std::vector<uint8_t> trailed = bytes;
+    trailed.insert(trailed.end(), {1, 2, 3});
+    EXPECT_TRUE(Image().initWithImageData(trailed.data(), trailed.size()));
+
+    constexpr size_t kSecondChunk = 8 + 12 + 13;   // after the signature and the header chunk
+    std::vector<uint8_t> overlong = bytes;
+    overlong[kSecondChunk] = 0x66;                  // about 1.7 GB
+    LogCapture log;
+    EXPECT_FALSE(Image().initWithImageData(overlong.data(), overlong.size()));
+    EXPECT_EQ(log.count("runs past the end"), 1);
+}
+
 struct FormatCase {
     PixelFormat format;
     std::vector<uint8_t> bytes;   // one pixel, little-endian for 16-bit formats

@@ -14,6 +14,27 @@ namespace {
 
 constexpr const char* kTag = "Image";
 
+uint32_t bigEndian32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]);
+}
+
+// Every chunk of a PNG lies inside the bytes. The decoder's reader does not stop at the end of
+// the bytes, so a chunk that claims more than is there would have it read (and checksum) up to
+// two gigabytes of nothing, for half a minute, before it gives up.
+bool pngChunksFit(const uint8_t* data, size_t length) {
+    constexpr size_t kSignature = 8;
+    constexpr size_t kChunkFrame = 12;   // length, type, checksum
+    size_t at = kSignature;
+    while (at + kChunkFrame <= length) {
+        const size_t chunk = bigEndian32(data + at);
+        if (chunk > length - at - kChunkFrame) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += kChunkFrame + chunk;
+    }
+    return at == length;
+}
+
 } // namespace
 
 Image* Image::create() { return createAutoreleased<Image>(); }
@@ -39,6 +60,11 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
     // decoders (vector pictures among them) over bytes that are none of theirs.
     if (!IMG_isPNG(stream)) {
         SDL_RWclose(stream);
+        return false;
+    }
+    if (!pngChunksFit(data, length)) {
+        SDL_RWclose(stream);
+        log(LogPriority::Error, kTag, "a PNG chunk runs past the end of the picture's %zu bytes", length);
         return false;
     }
     SDL_Surface* decoded = IMG_LoadPNG_RW(stream);
