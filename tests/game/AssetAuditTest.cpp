@@ -53,14 +53,14 @@ protected:
         game.tapNode(title->getPlayItem());
     }
 
-    // The level's play, then the app sent away and back; a level that has not left by itself
-    // is left with the back key.
-    void playLevel(LevelScreen* map, int level) {
+    // The level's play (level 2's through the dream `room` names), then the app sent away and
+    // back; a level that has not left by itself is left with the back key.
+    void playLevel(LevelScreen* map, int level, int room) {
         game.tapNode(map->getHitArea(level));
         game.advance(3.0);
         ASSERT_EQ(runningLayer<LevelScreen>(), nullptr) << "the map opened no level";
         if (level == 1) playLevelOne(game);
-        if (level == 2) playLevelTwoThroughBothDreams();
+        if (level == 2) playLevelTwo(game, room);
         if (level == 3) playLevelThree(game);
         if (level == 4) playLevelFour(game);
         if (level == 5) playLevelFive(game);
@@ -71,29 +71,26 @@ protected:
         if (!runningLayer<LevelScreen>()) game.backKey(); // a finished level has left by itself
     }
 
-    // Level 2 played twice from the map, the coin toss sending it once to each dream.
-    void playLevelTwoThroughBothDreams() {
-        playLevelTwo(game, 0);
-        LevelScreen* map = waitForMap(game);
-        ASSERT_NE(map, nullptr);
-        Phase2_Main_Done = false;   // as a visit to the title leaves it
-        game.tapNode(map->getHitArea(2));
-        game.advance(3.0);
-        playLevelTwo(game, 1);
-    }
-
     GameHarness game;
 };
 
-// One stop of the road: a level (with its room for level 3), or 0 for the menus alone.
+// One stop of the road: a level, or 0 for the menus alone; for level 3 the room (1 hot, 2 cold),
+// for level 2 the dream the coin toss sends it to (0 the moon, 1 the tree).
 struct AuditStop {
     const char* name;
     int level;
     int room;
 };
 constexpr AuditStop kAuditStops[] = {
-    {"TitleMapAndPanel", 0, 0}, {"LevelOne", 1, 1},  {"LevelTwo", 2, 1},  {"LevelThreeHotRoom", 3, 1},
-    {"LevelThreeColdRoom", 3, 2}, {"LevelFour", 4, 1}, {"LevelFive", 5, 1}, {"LevelSix", 6, 1},
+    {"TitleMapAndPanel", 0, 0},
+    {"LevelOne", 1, 1},
+    {"LevelTwoMoon", 2, 0},
+    {"LevelTwoTree", 2, 1},
+    {"LevelThreeHotRoom", 3, 1},
+    {"LevelThreeColdRoom", 3, 2},
+    {"LevelFour", 4, 1},
+    {"LevelFive", 5, 1},
+    {"LevelSix", 6, 1},
 };
 
 class EveryScreenFindsEveryFileItAsksFor : public AssetAuditTest, public ::testing::WithParamInterface<AuditStop> {};
@@ -106,9 +103,9 @@ TEST_P(EveryScreenFindsEveryFileItAsksFor, AtItsStop) {
     LevelScreen* map = waitForMap(game);
     ASSERT_NE(map, nullptr);
     if (stop.level > 0) {
-        ASSERT_NE(findLevelScene(stop.level, stop.room), nullptr);
-        level_three_check = stop.room;
-        playLevel(map, stop.level);
+        if (stop.level == 3) level_three_check = stop.room;
+        ASSERT_NE(findLevelScene(stop.level, level_three_check), nullptr);
+        playLevel(map, stop.level, stop.room);
         map = waitForMap(game);
         ASSERT_NE(map, nullptr);
     } else {
@@ -138,7 +135,7 @@ TEST_F(AssetAuditTest, LevelThreesRoomsFindEveryFileInPlayAndWhenFinished) {
             SCOPED_TRACE("room " + std::to_string(room) + " " + visit);
             LevelScreen* map = waitForMap(game);
             ASSERT_NE(map, nullptr);
-            playLevel(map, 3);
+            playLevel(map, 3, room);
             EXPECT_EQ(level_complted_3, 1);
         }
     }
