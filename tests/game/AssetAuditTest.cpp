@@ -2,6 +2,7 @@
 // did not find: the pack must hold every asset the code names. Each stop of the road starts
 // from a fresh launch, so that one stop stays short.
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,9 @@ constexpr AuditStop kAuditStops[] = {
     {"LevelSix", 6, 1},
 };
 
+// Names the stop where a test's parameter is printed.
+void PrintTo(const AuditStop& stop, std::ostream* out) { *out << stop.name; }
+
 class EveryScreenFindsEveryFileItAsksFor : public AssetAuditTest, public ::testing::WithParamInterface<AuditStop> {};
 
 TEST_P(EveryScreenFindsEveryFileItAsksFor, AtItsStop) {
@@ -122,25 +126,30 @@ TEST_P(EveryScreenFindsEveryFileItAsksFor, AtItsStop) {
 INSTANTIATE_TEST_SUITE_P(AssetAudit, EveryScreenFindsEveryFileItAsksFor, ::testing::ValuesIn(kAuditStops),
                          [](const ::testing::TestParamInfo<AuditStop>& info) { return std::string(info.param.name); });
 
-// Both rooms of level 3, each played to its end and then entered again finished.
-TEST_F(AssetAuditTest, LevelThreesRoomsFindEveryFileInPlayAndWhenFinished) {
+// Each room of level 3 (1 hot, 2 cold) played to its end and then entered again finished.
+class LevelThreesRoomFindsEveryFileInPlayAndWhenFinished : public AssetAuditTest,
+                                                           public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelThreesRoomFindsEveryFileInPlayAndWhenFinished, InItsRoom) {
+    const int room = GetParam();
     MainScreen* title = waitForTitle();
     ASSERT_NE(title, nullptr);
     game.tapNode(title->getPlayItem());
-
-    for (int room : {1, 2}) {
-        level_complted_3 = 0;
-        level_three_check = room;
-        for (const char* visit : {"played", "finished"}) {
-            SCOPED_TRACE("room " + std::to_string(room) + " " + visit);
-            LevelScreen* map = waitForMap(game);
-            ASSERT_NE(map, nullptr);
-            playLevel(map, 3, room);
-            EXPECT_EQ(level_complted_3, 1);
-        }
+    level_three_check = room;
+    for (const char* visit : {"played", "finished"}) {
+        SCOPED_TRACE(visit);
+        LevelScreen* map = waitForMap(game);
+        ASSERT_NE(map, nullptr);
+        playLevel(map, 3, room);
+        EXPECT_EQ(level_complted_3, 1);
     }
     EXPECT_NE(waitForMap(game), nullptr);
     EXPECT_EQ(missingFiles(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(AssetAudit, LevelThreesRoomFindsEveryFileInPlayAndWhenFinished, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 1 ? "HotRoom" : "ColdRoom");
+                         });
 
 } // namespace
