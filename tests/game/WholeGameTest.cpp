@@ -2,6 +2,7 @@
 // level from the map and back, the title visited again, and level 3's other room. Each return
 // to the map shows a sparkle over each level finished since the title, and no other.
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -33,25 +34,24 @@ struct LevelOnTheRoad {
 const LevelOnTheRoad kRoad[] = {
     {1, playLevelOne, [] { return Phase1_Done; }},
     {2, [](GameHarness& game) { playLevelTwo(game, kEitherDream); }, [] { return Phase2_Main_Done; }},
-    {3, playLevelThree, [] { return level_complted_3 == 1; }},
+    // The title's first visit chose the hot room.
+    {3,
+     [](GameHarness& game) {
+         ASSERT_NE(runningLayer<phase_3_day>(), nullptr);
+         playLevelThree(game);
+     },
+     [] { return level_complted_3 == 1; }},
     {4, playLevelFour, [] { return level_complted_4 == 1; }},
     {5, playLevelFive, [] { return Phase5_Done; }},
     {6, playLevelSix, [] { return level_complted_6 == 1; }},
 };
 
-bool finished(int level) {
-    for (const LevelOnTheRoad& stop : kRoad) {
-        if (stop.level == level) return stop.finished();
-    }
-    return false;
-}
-
-// Each picture's sparkle shows exactly when its level is finished.
-void expectSparklesMatchTheFlags(const LevelScreen& map) {
+// The pictures whose sparkle shows are the ones `lit` names, and no other.
+void expectSparkles(const LevelScreen& map, const std::function<bool(int)>& lit) {
     for (int level = 1; level <= LevelScreen::kLevels; ++level) {
         const engine::ParticleSystemQuad* sparkle = map.getSparkle(level);
         ASSERT_NE(sparkle, nullptr) << "level " << level;
-        EXPECT_EQ(sparkle->isVisible(), finished(level)) << "level " << level;
+        EXPECT_EQ(sparkle->isVisible(), lit(level)) << "level " << level;
     }
 }
 
@@ -78,16 +78,16 @@ TEST(WholeGame, EveryLevelFromTheMapThenTheTitleAndLevelThreesOtherRoom) {
     ASSERT_NE(titleToMap(game, title), nullptr);
     LevelScreen* map = waitForMap(game);
     ASSERT_NE(map, nullptr);
-    expectSparklesMatchTheFlags(*map);
+    expectSparkles(*map, [](int) { return false; });
 
+    // The road takes the levels in the map's order, so each return shows one sparkle more.
     for (const LevelOnTheRoad& stop : kRoad) {
         SCOPED_TRACE("level " + std::to_string(stop.level));
         map = playFromTheMap(game, map, stop);
         ASSERT_NE(map, nullptr);
         EXPECT_TRUE(stop.finished());
-        expectSparklesMatchTheFlags(*map);
+        expectSparkles(*map, [&](int level) { return level <= stop.level; });
     }
-    for (int level = 1; level <= LevelScreen::kLevels; ++level) EXPECT_TRUE(map->getSparkle(level)->isVisible());
 
     // The title starts the progress afresh and turns level 3 to its other room.
     title = mapToTitle(game);
@@ -98,7 +98,7 @@ TEST(WholeGame, EveryLevelFromTheMapThenTheTitleAndLevelThreesOtherRoom) {
     ASSERT_NE(titleToMap(game, title), nullptr);
     map = waitForMap(game);
     ASSERT_NE(map, nullptr);
-    expectSparklesMatchTheFlags(*map);
+    expectSparkles(*map, [](int) { return false; });
 
     SCOPED_TRACE("the cold room");
     game.tapNode(map->getHitArea(3));
@@ -108,7 +108,7 @@ TEST(WholeGame, EveryLevelFromTheMapThenTheTitleAndLevelThreesOtherRoom) {
     map = waitForMap(game);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(level_complted_3, 1);
-    expectSparklesMatchTheFlags(*map);
+    expectSparkles(*map, [](int level) { return level == 3; });
 }
 
 } // namespace
