@@ -1,30 +1,19 @@
 // Plays every screen the game has, from launch, and fails on any file the game asked for and
-// did not find: the pack must hold every asset the code names.
+// did not find: the pack must hold every asset the code names. Each stop of the road starts
+// from a fresh launch, so that one stop stays short.
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "Level5Moment.h"
-#include "Level4Moment.h"
+#include "LevelRoads.h"
 #include "MenuTesting.h"
 #include "engine/FileUtils.h"
+#include "engine/Sprite.h"   // before Menu.h, which uses SpriteFrame undeclared
 #include "engine/Menu.h"
-#include "engine/Sprite.h"
 #include "kit/Globals.h"
-#include "engine/Random.h"
-#include "levels/Phase1.h"
-#include "levels/Phase2_Main.h"
-#include "levels/phase_2_moon.h"
-#include "levels/phase_2_tree.h"
-#include "Level3Moment.h"
-#include "levels/Phase1.h"
-#include "levels/phase_3_day.h"
-#include "levels/phase_3_night.h"
-#include "levels/Phase5.h"
-#include "levels/Phase_6.h"
-#include "levels/phase_4.h"
 #include "menus/LevelScreen.h"
 #include "menus/LevelTable.h"
 #include "menus/MainScreen.h"
@@ -34,14 +23,6 @@ using namespace engine;
 using namespace menus_testing;
 
 namespace {
-
-// Every level scene the map can open; level 3 has two rooms, chosen by the map from
-// `level_three_check`, and the others ignore it.
-struct LevelStop {
-    int level;
-    int room;
-};
-constexpr LevelStop kLevelStops[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {5, 1}, {6, 1}};
 
 class AssetAuditTest : public ::testing::Test {
 protected:
@@ -57,187 +38,34 @@ protected:
         return missing;
     }
 
-    // A coarse grid of taps over the whole canvas, a moment apart, reaches what a level shows
-    // on a tap without the test knowing where each thing stands.
-    void tapAcrossTheScreen() {
-        for (float y = 64; y < 768; y += 128) {
-            for (float x = 64; x < 1024; x += 128) {
-                game.tap({x, y});
-                game.advance(0.25);
-            }
-        }
+    MainScreen* waitForTitle() {
+        for (int i = 0; i < 600 && !runningLayer<MainScreen>(); ++i) game.ticks(1);
+        game.advance(3.6);   // the title answers once its opening voice ends
+        return runningLayer<MainScreen>();
     }
 
-    // Level 1's road, where the grid would wake the map once the level has left: the awake cat
-    // tapped, each player made drowsy and, once its drowsy clip has played, put to sleep; then
-    // the sleeping cat and a sleeper tapped. The level then leaves by itself.
-    void playLevelOne() {
-        Phase1* level = runningLayer<Phase1>();
-        ASSERT_NE(level, nullptr);
-        auto tapEachPlayer = [&] {
-            for (int player = 1; player <= Phase1::kPlayerCount; ++player) game.tapNode(level->getPlayer(player));
-        };
-        game.tapNode(level->getCat());
-        tapEachPlayer();
-        game.advance(4.0);
-        tapEachPlayer();
-        EXPECT_TRUE(Phase1_Done);
-        game.advance(4.0);
-        game.tapNode(level->getCat());
-        game.tapNode(level->getPlayer(1));
+    // The title's language popup opened and closed, both sound buttons, then play.
+    void useTheTitle(MainScreen* title) {
+        title->ButtonAction(title->getLanguageItem()); // its button lies off the canvas
+        game.advance(1.0);
+        game.backKey();
+        game.tapNode(title->getEffectsItem());
+        game.tapNode(title->getMusicItem());
+        game.tapNode(title->getPlayItem());
     }
 
-    // Level 2 played twice from the map, the coin toss sending it once to each dream: every food
-    // fed (the soda's toilet trip too), a food dropped away, the dream played to its end, and the
-    // finished level leaving for the map by itself.
-    void playLevelTwo() {
-        for (uint32_t toss : {0u, 1u}) {
-            Phase2_Main* level = runningLayer<Phase2_Main>();
-            ASSERT_NE(level, nullptr);
-            game.tapNode(level->getRaccoon());
-            game.advance(3.5);
-            feed(level, 3);
-            game.advance(5.0);
-            game.tapNode(level->getBubble());
-            game.advance(12.5);
-            feed(level, 1);
-            game.advance(2.5);
-            game.drag(centreOf(level->getFood(4)), level->convertToWorldSpace({800, 520}));
-            game.advance(0.6);
-            feed(level, 4);
-            game.advance(2.5);
-            feed(level, 2);
-            tossFor(level, toss);
-            if (toss == 0) {
-                phase_2_moon* moon = waitFor<phase_2_moon>(game, 6.0);
-                ASSERT_NE(moon, nullptr);
-                game.advance(2.6);
-                game.tapNode(moon->getStar());
-                game.advance(1.5);
-                game.tapNode(moon->getRaccoon());
-            } else {
-                phase_2_tree* tree = waitFor<phase_2_tree>(game, 8.0);
-                ASSERT_NE(tree, nullptr);
-                game.advance(3.6);
-                game.tap(tree->convertToWorldSpace({10 - 120 + 75, 105 + 75}));
-                for (int find = 0; find < phase_2_tree::kPlaces; ++find) {
-                    game.tapNode(tree->getRaccoon());
-                    game.advance(1.5);
-                }
-            }
-            ASSERT_NE(waitFor<Phase2_Main>(game, 10.0), nullptr);
-            LevelScreen* map = waitForMap();
-            ASSERT_NE(map, nullptr);
-            if (toss == 1) return;
-            Phase2_Main_Done = false;   // as a visit to the title leaves it
-            game.tapNode(map->getHitArea(2));
-            game.advance(3.0);
-        }
-    }
-
-    void feed(Phase2_Main* level, int food) {
-        game.drag(centreOf(level->getFood(food)), level->convertToWorldSpace({500, 360}));
-    }
-
-    // The particles draw every tick after the actions, so spare draws queued before each tick
-    // leave the toss a scripted one.
-    void tossFor(Phase2_Main* level, uint32_t toss) {
-        seedRandom(1);
-        for (int i = 0; i < 900 && level->getBubbleKind() == Phase2_Main::kBubbleNone; ++i) {
-            for (int spare = 0; spare < 64; ++spare) scriptRandom({toss});
-            game.ticks(1);
-        }
-    }
-
-    // Level 3's room, chosen by the map from `level_three_check`: played to its end, after which
-    // it leaves by itself; or, entered finished, its sleeping hippo and its fire tapped.
-    void playLevelThree() {
-        auto* hot = runningLayer<phase_3_day>();
-        auto* cold = runningLayer<phase_3_night>();
-        if (level_complted_3 == 1) {
-            if (hot) game.tapNode(hot->getHippo());
-            if (cold) game.tapNode(cold->getWood());
-            if (cold) game.tapNode(cold->getHippo());
-            game.advance(1.5);
-            return;
-        }
-        if (hot) playHotRoomToItsFinish(game, *hot);
-        if (cold) playColdRoomToItsFinish(game, *cold);
-    }
-
-    // Level 5's road: five mosquitoes swatted, the tube squeezed, every bite rubbed away, the net
-    // pulled shut and the sleeper tapped. The level then leaves by itself.
-    void playLevelFive() {
-        Phase5* level = runningLayer<Phase5>();
-        ASSERT_NE(level, nullptr);
-        level5::playToItsEnd(game, *level);
-        EXPECT_TRUE(level->getIsFinale());
-        game.tapNode(level->getElephant());
-    }
-
-    // Level 6's road: the television, each small toy stopped and stored (each waits until it is
-    // in sight), a train, and the teddy dragged onto the monkey. The level then leaves by itself.
-    void playLevelSix() {
-        Phase_6* level = runningLayer<Phase_6>();
-        ASSERT_NE(level, nullptr);
-        game.tapNode(level->getTelevision());
-        game.tapNode(level->getTrain(0).body);
-        for (Phase_6::Toy toy : {Phase_6::Car, Phase_6::Plane, Phase_6::Spaceship, Phase_6::Ball}) {
-            Sprite* body = level->getToy(toy).body;
-            for (int i = 0; i < 1200 && body->getOpacity() != Phase_6::kStored; ++i) {
-                const Rect box = body->getBoundingBox();
-                if (box.getMinX() > 0 && box.getMaxX() < 1024) game.tapNode(body);
-                game.advance(0.25);
-            }
-        }
-        game.advance(1.1);
-        game.drag(centreOf(level->getTeddy()), {585, 330});
-        EXPECT_EQ(level_complted_6, 1);
-    }
-
-    // Level 4's road: the duck tapped while awake, every firefly lit and put to bed, then the
-    // duck and a sleeper tapped during the finish. The level then leaves by itself.
-    void playLevelFour() {
-        phase_4* level = runningLayer<phase_4>();
-        ASSERT_NE(level, nullptr);
-        game.tapNode(level->getDuck());
-        for (int i = 1; i <= phase_4::kFireflyCount; ++i) {
-            // The newcomers are flown in at once, without waiting for the next wander.
-            if (i > 3) level->bee_random_pos();
-            ASSERT_TRUE(tapFireflyTo(game, *level, i, phase_4::kInBed)) << "firefly " << i;
-        }
-        game.advance(2.0);
-        EXPECT_EQ(level_complted_4, 1);
-        game.tapNode(level->getDuck());
-        game.advance(2.0);
-        game.tapNode(level->getFirefly(1));
-    }
-
-    LevelScreen* waitForMap() {
-        for (int i = 0; i < 600 && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
-        game.advance(2.6); // the map takes touches after its opening steps
-        return runningLayer<LevelScreen>();
-    }
-
-    void playLevel(LevelScreen* map, int level) {
+    // The level's play (level 2's through the dream `room` names), then the app sent away and
+    // back; a level that has not left by itself is left with the back key.
+    void playLevel(LevelScreen* map, int level, int room) {
         game.tapNode(map->getHitArea(level));
         game.advance(3.0);
-        if (runningLayer<LevelScreen>()) return; // the map stays when the level is not built
-        if (level == 1) {
-            playLevelOne();
-        } else if (level == 2) {
-            playLevelTwo();
-        } else if (level == 3) {
-            playLevelThree();
-        } else if (level == 5) {
-            playLevelFive();
-        } else if (level == 6) {
-            playLevelSix();
-        } else if (level == 4) {
-            playLevelFour();
-        } else {
-            tapAcrossTheScreen();
-        }
+        ASSERT_EQ(runningLayer<LevelScreen>(), nullptr) << "the map opened no level";
+        if (level == 1) playLevelOne(game);
+        if (level == 2) playLevelTwo(game, room);
+        if (level == 3) playLevelThree(game);
+        if (level == 4) playLevelFour(game);
+        if (level == 5) playLevelFive(game);
+        if (level == 6) playLevelSix(game);
         game.background();
         game.foreground();
         game.advance(20.0);
@@ -247,60 +75,81 @@ protected:
     GameHarness game;
 };
 
-TEST_F(AssetAuditTest, EveryScreenFindsEveryFileItAsksFor) {
-    for (int i = 0; i < 600 && !runningLayer<MainScreen>(); ++i) game.ticks(1);
-    MainScreen* title = runningLayer<MainScreen>();
+// One stop of the road: a level, or 0 for the menus alone; for level 3 the room (1 hot, 2 cold),
+// for level 2 the dream the coin toss sends it to (0 the moon, 1 the tree).
+struct AuditStop {
+    const char* name;
+    int level;
+    int room;
+};
+constexpr AuditStop kAuditStops[] = {
+    {"TitleMapAndPanel", 0, 0},
+    {"LevelOne", 1, 1},
+    {"LevelTwoMoon", 2, 0},
+    {"LevelTwoTree", 2, 1},
+    {"LevelThreeHotRoom", 3, 1},
+    {"LevelThreeColdRoom", 3, 2},
+    {"LevelFour", 4, 1},
+    {"LevelFive", 5, 1},
+    {"LevelSix", 6, 1},
+};
+
+// Names the stop where a test's parameter is printed.
+void PrintTo(const AuditStop& stop, std::ostream* out) { *out << stop.name; }
+
+class EveryScreenFindsEveryFileItAsksFor : public AssetAuditTest, public ::testing::WithParamInterface<AuditStop> {};
+
+TEST_P(EveryScreenFindsEveryFileItAsksFor, AtItsStop) {
+    const AuditStop& stop = GetParam();
+    MainScreen* title = waitForTitle();
     ASSERT_NE(title, nullptr);
-    game.advance(3.6);
-    title->ButtonAction(title->getLanguageItem()); // its button lies off the canvas
-    game.advance(1.0);
-    game.backKey();
-    game.tapNode(title->getEffectsItem());
-    game.tapNode(title->getMusicItem());
-    game.tapNode(title->getPlayItem());
-
-    for (const LevelStop& stop : kLevelStops) {
-        SCOPED_TRACE("level " + std::to_string(stop.level) + " room " + std::to_string(stop.room));
-        LevelScreen* map = waitForMap();
-        ASSERT_NE(map, nullptr);
-        if (!findLevelScene(stop.level, stop.room)) continue;
-        level_three_check = stop.room;
-        playLevel(map, stop.level);
-    }
-
-    LevelScreen* map = waitForMap();
+    useTheTitle(title);
+    LevelScreen* map = waitForMap(game);
     ASSERT_NE(map, nullptr);
-    which_level = 1;
-    SettingPanal* panel = SettingPanal::create();
-    map->addChild(panel, 1001);
-    panel->Sound(nullptr);
-    panel->Sound_effect(nullptr);
-    game.advance(1.0);
-
-    EXPECT_EQ(missingFiles(), "");
-}
-
-// Both rooms of level 3, each played to its end and then entered again finished.
-TEST_F(AssetAuditTest, LevelThreesRoomsFindEveryFileInPlayAndWhenFinished) {
-    for (int i = 0; i < 600 && !runningLayer<MainScreen>(); ++i) game.ticks(1);
-    MainScreen* title = runningLayer<MainScreen>();
-    ASSERT_NE(title, nullptr);
-    game.advance(3.6);
-    game.tapNode(title->getPlayItem());
-
-    for (int room : {1, 2}) {
-        level_complted_3 = 0;
-        level_three_check = room;
-        for (const char* visit : {"played", "finished"}) {
-            SCOPED_TRACE("room " + std::to_string(room) + " " + visit);
-            LevelScreen* map = waitForMap();
-            ASSERT_NE(map, nullptr);
-            playLevel(map, 3);
-            EXPECT_EQ(level_complted_3, 1);
-        }
+    if (stop.level > 0) {
+        if (stop.level == 3) level_three_check = stop.room;
+        ASSERT_NE(findLevelScene(stop.level, level_three_check), nullptr);
+        playLevel(map, stop.level, stop.room);
+        map = waitForMap(game);
+        ASSERT_NE(map, nullptr);
+    } else {
+        which_level = 1;
+        SettingPanal* panel = SettingPanal::create();
+        map->addChild(panel, 1001);
+        panel->Sound(nullptr);
+        panel->Sound_effect(nullptr);
+        game.advance(1.0);
     }
-    EXPECT_NE(waitForMap(), nullptr);
     EXPECT_EQ(missingFiles(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(AssetAudit, EveryScreenFindsEveryFileItAsksFor, ::testing::ValuesIn(kAuditStops),
+                         [](const ::testing::TestParamInfo<AuditStop>& info) { return std::string(info.param.name); });
+
+// Each room of level 3 (1 hot, 2 cold) played to its end and then entered again finished.
+class LevelThreesRoomFindsEveryFileInPlayAndWhenFinished : public AssetAuditTest,
+                                                           public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelThreesRoomFindsEveryFileInPlayAndWhenFinished, InItsRoom) {
+    const int room = GetParam();
+    MainScreen* title = waitForTitle();
+    ASSERT_NE(title, nullptr);
+    game.tapNode(title->getPlayItem());
+    level_three_check = room;
+    for (const char* visit : {"played", "finished"}) {
+        SCOPED_TRACE(visit);
+        LevelScreen* map = waitForMap(game);
+        ASSERT_NE(map, nullptr);
+        playLevel(map, 3, room);
+        EXPECT_EQ(level_complted_3, 1);
+    }
+    EXPECT_NE(waitForMap(game), nullptr);
+    EXPECT_EQ(missingFiles(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetAudit, LevelThreesRoomFindsEveryFileInPlayAndWhenFinished, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 1 ? "HotRoom" : "ColdRoom");
+                         });
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Options.h"
 #include "TempDir.h"
@@ -81,89 +83,124 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
 
 namespace {
 
-// Near-white pixels in a box of a shot (x right, y down from the top-left, in pixels): the map's
-// sparkles over a level picture, which is a flat colour without them.
-int sparklePixels(const std::string& shot, int left, int top, int right, int bottom) {
+constexpr int kSparkleLift = 40;
+constexpr int kSparkleBlue = 150;
+
+// Each level picture's box on a 1024 x 768 shot of the map (x right, y down from the top-left,
+// in pixels), clear of its light and its label.
+struct PictureBox {
+    int left, top, right, bottom;
+};
+
+// The pixels of a box that a sparkle lights: brighter than the picture's flat colour (the most
+// common one in the box) in every channel, and blue enough that no yellow firefly counts.
+int sparklePixels(const std::string& shot, const PictureBox& box) {
     engine::Image image;
     if (!image.initWithImageFile(shot)) return -1;
+    auto pixel = [&](int x, int y) {
+        return image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+    };
+    std::map<uint32_t, int> colours;
+    for (int y = box.top; y < box.bottom && y < image.getHeight(); ++y) {
+        for (int x = box.left; x < box.right && x < image.getWidth(); ++x) {
+            const uint8_t* p = pixel(x, y);
+            ++colours[p[0] << 16 | p[1] << 8 | p[2]];
+        }
+    }
+    if (colours.empty()) return -1;
+    const uint32_t flat = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
+    const int flatChannels[3] = {static_cast<int>(flat >> 16 & 0xff), static_cast<int>(flat >> 8 & 0xff),
+                                 static_cast<int>(flat & 0xff)};
     int count = 0;
-    for (int y = top; y < bottom && y < image.getHeight(); ++y) {
-        for (int x = left; x < right && x < image.getWidth(); ++x) {
-            const uint8_t* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
-            count += p[0] > 200 && p[1] > 230 && p[2] > 220;
+    for (int y = box.top; y < box.bottom && y < image.getHeight(); ++y) {
+        for (int x = box.left; x < box.right && x < image.getWidth(); ++x) {
+            const uint8_t* p = pixel(x, y);
+            bool lit = p[2] >= kSparkleBlue;
+            for (int c = 0; c < 3; ++c) lit = lit && p[c] >= std::min(flatChannels[c] + kSparkleLift, 250);
+            count += lit;
         }
     }
     return count;
 }
 
-// The bundled road plays from launch through the title, the map and the levels, headless, and
-// leaves its screenshots where the script names them.
+constexpr PictureBox kPictureBoxes[] = {
+    {30, 450, 185, 498}, {290, 125, 420, 230}, {415, 335, 565, 390},
+    {895, 155, 1020, 208}, {805, 260, 955, 340}, {545, 625, 690, 720},
+};
+constexpr int kLitSparkles = 40;
+constexpr int kDarkSparkles = 20;
+
+// One stop of the road: the trace line that starts it and the lines that must follow, in order.
+// A stop that ends on a shot of the map says which pictures show their sparkle (bit 0 for
+// level 1); kNotTheMap for the others.
+constexpr int kNotTheMap = -1;
+struct RoadStop {
+    const char* entered;
+    std::vector<const char*> then;
+    int sparkles;
+};
+
+const RoadStop kRoad[] = {
+    {"scene: MainScreen", {"shot: shots/title.png"}, kNotTheMap},
+    {"scene: LevelScreen", {"shot: shots/level-map.png"}, 0},
+    {"scene: Phase1", {"scene: LevelScreen", "shot: shots/level-map-after-level-1.png"}, 0b000001},
+    // Whichever dream the toss chose, then back to the meal's finish.
+    {"scene: Phase2_Main",
+     {"scene: phase_2_", "scene: Phase2_Main", "scene: LevelScreen", "shot: shots/level-map-after-level-2.png"},
+     0b000011},
+    // The hot room: the title's first visit chose it.
+    {"scene: phase_3_day", {"scene: LevelScreen", "shot: shots/level-map-after-level-3.png"}, 0b000111},
+    {"scene: phase_4",
+     {"FINALLY WOBBET CAN GO TO SLEEP GOOD NIGHT WOBBET .mp3", "level finish particle.mp3", "scene: LevelScreen",
+      "shot: shots/level-map-after-level-4.png"},
+     0b001111},
+    {"scene: Phase5", {"scene: LevelScreen", "shot: shots/level-map-after-level-5.png"}, 0b011111},
+    {"scene: Phase_6",
+     {"sound: playEffect GOOD NIGHT JINGLE .mp3", "scene: LevelScreen", "shot: shots/level-map-after-level-6.png"},
+     0b111111},
+    // The title again starts the progress afresh and turns level 3 to the cold room.
+    {"scene: MainScreen", {"shot: shots/after-back.png"}, kNotTheMap},
+    {"scene: LevelScreen", {"shot: shots/level-map-again.png"}, 0},
+    {"scene: phase_3_night", {"scene: LevelScreen", "shot: shots/level-map-after-cold-room.png"}, 0b000100},
+};
+
+void expectSparkles(const std::string& shot, int lit) {
+    for (int level = 1; level <= 6; ++level) {
+        const PictureBox& box = kPictureBoxes[level - 1];
+        const int pixels = sparklePixels(shot, box);
+        if (lit & (1 << (level - 1))) {
+            EXPECT_GT(pixels, kLitSparkles) << shot << " picture " << level;
+        } else {
+            EXPECT_GE(pixels, 0) << shot;
+            EXPECT_LT(pixels, kDarkSparkles) << shot << " picture " << level;
+        }
+    }
+}
+
+// The bundled road plays from launch through every level, the title again and level 3's other
+// room, headless, each level back on the map by itself, and leaves its screenshots where the
+// script names them. Chance (the dream, the fireflies, the mosquitoes) is seeded.
 TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     TempDir dir;
-    const HostRun run = runHost("--headless --trace --data-dir '" + dir.file("data") + "' --script '" +
+    const HostRun run = runHost("--headless --trace --seed 1 --data-dir '" + dir.file("data") + "' --script '" +
                                 BEDTIME_ROAD_SCRIPT + "' --assets '" + BEDTIME_ASSETS_DIR + "'",
                                 dir.path());
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("scene: MainScreen"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("scene: LevelScreen"), std::string::npos) << run.output;
-    // Level 1 played to its end: it fades back to the map by itself, before the road's back key.
-    const size_t levelOne = run.output.find("scene: Phase1");
-    const size_t mapShot = run.output.find("shot: shots/level-map-after-level-1.png");
-    ASSERT_NE(levelOne, std::string::npos) << run.output;
-    ASSERT_NE(mapShot, std::string::npos) << run.output;
-    EXPECT_LT(run.output.find("scene: LevelScreen", levelOne), mapShot) << run.output;
-    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-1.png"))) << run.output;
-    // Level 2 after level 1: fed, off to whichever dream the toss chose, back to its finish, and
-    // back on the map by itself, which then shows the second picture's sparkle.
-    const size_t levelTwo = run.output.find("scene: Phase2_Main", mapShot);
-    const size_t moon = run.output.find("scene: phase_2_moon", levelTwo);
-    const size_t tree = run.output.find("scene: phase_2_tree", levelTwo);
-    const size_t dream = std::min(moon, tree);
-    const size_t mapShotTwo = run.output.find("shot: shots/level-map-after-level-2.png");
-    ASSERT_NE(levelTwo, std::string::npos) << run.output;
-    ASSERT_NE(dream, std::string::npos) << run.output;
-    ASSERT_NE(mapShotTwo, std::string::npos) << run.output;
-    const size_t finished = run.output.find("scene: Phase2_Main", dream);
-    EXPECT_LT(finished, mapShotTwo) << run.output;
-    EXPECT_LT(run.output.find("scene: LevelScreen", finished), mapShotTwo) << run.output;
-    // The second picture's box on a 1024 x 768 shot, above its light.
-    EXPECT_LT(sparklePixels(dir.file("shots/level-map-after-level-1.png"), 290, 125, 420, 230), 20);
-    EXPECT_GT(sparklePixels(dir.file("shots/level-map-after-level-2.png"), 290, 125, 420, 230), 40);
-    // Level 3's hot room (the title's visit chose it) played to its end: back on the map by itself.
-    const size_t levelThree = run.output.find("scene: phase_3_day");
-    const size_t mapShotThree = run.output.find("shot: shots/level-map-after-level-3.png");
-    ASSERT_NE(levelThree, std::string::npos) << run.output;
-    ASSERT_NE(mapShotThree, std::string::npos) << run.output;
-    EXPECT_LT(run.output.find("scene: LevelScreen", levelThree), mapShotThree) << run.output;
-    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-3.png"))) << run.output;
-    // Level 5 too: the hunt, the ointment and the net, and back to the map by itself.
-    const size_t levelFive = run.output.find("scene: Phase5", mapShot);
-    const size_t mapShotFive = run.output.find("shot: shots/level-map-after-level-5.png");
-    ASSERT_NE(levelFive, std::string::npos) << run.output;
-    ASSERT_NE(mapShotFive, std::string::npos) << run.output;
-    EXPECT_LT(run.output.find("scene: LevelScreen", levelFive), mapShotFive) << run.output;
-    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-5.png"))) << run.output;
-    // Level 6 played to its end: the monkey's good-night line, then the map, before its shot.
-    const size_t levelSix = run.output.find("scene: Phase_6", mapShot);
-    const size_t goodNight = run.output.find("sound: playEffect GOOD NIGHT JINGLE .mp3", levelSix);
-    const size_t mapShotSix = run.output.find("shot: shots/level-map-after-level-6.png");
-    ASSERT_NE(levelSix, std::string::npos) << run.output;
-    ASSERT_NE(goodNight, std::string::npos) << run.output;
-    ASSERT_NE(mapShotSix, std::string::npos) << run.output;
-    EXPECT_LT(run.output.find("scene: LevelScreen", goodNight), mapShotSix) << run.output;
-    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-6.png"))) << run.output;
-    // Level 4 too, its fireflies tapped by name: the good-night line, the fireworks, then the map.
-    const size_t levelFour = run.output.find("scene: phase_4", mapShot);
-    const size_t duckGoodNight = run.output.find("FINALLY WOBBET CAN GO TO SLEEP GOOD NIGHT WOBBET .mp3", levelFour);
-    const size_t fireworks = run.output.find("level finish particle.mp3", duckGoodNight);
-    const size_t mapAgain = run.output.find("scene: LevelScreen", fireworks);
-    ASSERT_NE(levelFour, std::string::npos) << run.output;
-    ASSERT_NE(duckGoodNight, std::string::npos) << run.output;
-    ASSERT_NE(fireworks, std::string::npos) << run.output;
-    ASSERT_NE(mapAgain, std::string::npos) << run.output;
-    EXPECT_LT(mapAgain, run.output.find("shot: shots/level-map-after-level-4.png")) << run.output;
-    EXPECT_TRUE(fs::exists(dir.file("shots/level-map-after-level-4.png"))) << run.output;
-    EXPECT_TRUE(fs::exists(dir.file("shots/title.png"))) << run.output;
+    size_t at = 0;
+    for (const RoadStop& stop : kRoad) {
+        SCOPED_TRACE(stop.entered);
+        at = run.output.find(stop.entered, at);
+        ASSERT_NE(at, std::string::npos) << run.output;
+        for (const char* line : stop.then) {
+            at = run.output.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << run.output;
+        }
+        if (stop.sparkles == kNotTheMap) continue;
+        const std::string shot = stop.then.back() + std::string("shot: ").size();
+        expectSparkles(dir.file(shot), stop.sparkles);
+    }
 }
 
 } // namespace
