@@ -11,6 +11,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Transition.h"
+#include "GameHarness.h"
 #include "KitFixtures.h"
 #include "kit/Globals.h"
 
@@ -49,10 +50,6 @@ inline int hostCalls(const std::string& method) {
         if (call.method == method) ++calls;
     }
     return calls;
-}
-
-inline bool dispatchOn() {
-    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
 // Counts the scene changes that start while it lives: every one of these screens leaves through a

@@ -23,10 +23,6 @@ constexpr int kDirectTrack = LevelScene::kAnimationTrack;
 constexpr double kRocking = 1.2;   // "Sleeping_On_Moon_Rotation" in the pack
 constexpr double kHappy = 1.05;    // the raccoon's "Happy"
 
-bool dispatchOn() {
-    return menus_testing::dispatchOn();
-}
-
 class LevelTwoDreams : public LevelTwoTest {
 protected:
     bool stopped(unsigned id) const {

@@ -36,10 +36,6 @@ bool shows(const Sprite* sprite, const char* file) {
     return sprite->getTexture() == TextureCache::getInstance()->addImage(file);
 }
 
-bool dispatchOn() {
-    return menus_testing::dispatchOn();
-}
-
 class LevelTwoMain : public LevelTwoTest {
 protected:
     Phase2_Main* level = nullptr;

@@ -14,7 +14,6 @@
 
 using namespace engine;
 using namespace hippo_testing;
-using menus_testing::dispatchOn;
 using menus_testing::SceneChanges;
 
 namespace {

@@ -11,7 +11,6 @@
 
 using namespace engine;
 using namespace hippo_testing;
-using menus_testing::dispatchOn;
 
 namespace {
 

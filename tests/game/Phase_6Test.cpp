@@ -178,7 +178,6 @@ protected:
         }
     }
 
-    bool dispatchIsOn() const { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
 };
 
 } // namespace
@@ -194,7 +193,7 @@ TEST_F(LevelSix, ThePlayingRoomBuildsEveryToyWithItsSoundsTimersAndInstruction) 
     EXPECT_FLOAT_EQ(level->getScaleX(), 0.8f);
     EXPECT_FLOAT_EQ(level->getBackground()->getScaleX(), 1.3f);
     EXPECT_FLOAT_EQ(level->getTrainTrack()->getScaleX(), 1.3f);
-    EXPECT_FALSE(dispatchIsOn());
+    EXPECT_FALSE(dispatchOn());
 
     // Every toy of the room, at its place and state.
     for (int toy = 0; toy < Phase_6::kToyCount; ++toy) {
@@ -228,7 +227,7 @@ TEST_F(LevelSix, ThePlayingRoomBuildsEveryToyWithItsSoundsTimersAndInstruction) 
     EXPECT_EQ(played("SWITCH THE TELEVISION OFF SO JINGLE CAN GO TO SLEEP .mp3"), 0);
     at(0.5 + kTick);
     EXPECT_EQ(played("SWITCH THE TELEVISION OFF SO JINGLE CAN GO TO SLEEP .mp3"), 1);
-    EXPECT_TRUE(dispatchIsOn());   // the entering fade ended the build's lock
+    EXPECT_TRUE(dispatchOn());   // the entering fade ended the build's lock
 }
 
 TEST_F(LevelSix, TheFinishedRoomHoldsNoToyNoTimerAndTheSleepingMonkey) {
@@ -254,7 +253,7 @@ TEST_F(LevelSix, TheFinishedRoomHoldsNoToyNoTimerAndTheSleepingMonkey) {
     EXPECT_FALSE(level->isScheduled(&LevelScene::setTouchOn));
 
     at(kEnterFade + kTick);
-    EXPECT_TRUE(dispatchIsOn());
+    EXPECT_TRUE(dispatchOn());
     EXPECT_TRUE(level->getPopupBackground()->isVisible());
     EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
     EXPECT_TRUE(level->getSleepParticle()->isVisible());
@@ -324,7 +323,7 @@ TEST_F(LevelSix, EachSmallToyStopsOnItsFirstTapAndGoesIntoTheBoxOnItsSecond) {
             EXPECT_FALSE(playing(c.loop));
         }
         EXPECT_TRUE(looping("Train Sound.mp3"));
-        EXPECT_EQ(dispatchIsOn(), !c.locks);
+        EXPECT_EQ(dispatchOn(), !c.locks);
         if (toy.shadow) {
             EXPECT_FALSE(toy.shadow->isVisible());
         }
@@ -332,7 +331,7 @@ TEST_F(LevelSix, EachSmallToyStopsOnItsFirstTapAndGoesIntoTheBoxOnItsSecond) {
         at(stop + 0.2 + kTick);
         EXPECT_EQ(praises(), 1);
         at(stop + 1.0 + kTick);
-        EXPECT_TRUE(dispatchIsOn());
+        EXPECT_TRUE(dispatchOn());
         EXPECT_EQ(played("Monkey_Happy.mp3"), 1);
         EXPECT_EQ(animationOn(level->getMonkey(), kTrack), "Happy");
         at(stop + 1.0 + kHappyLength + 2 * kTick);
@@ -358,7 +357,7 @@ TEST_F(LevelSix, EachSmallToyStopsOnItsFirstTapAndGoesIntoTheBoxOnItsSecond) {
         const double store = clock;
         EXPECT_EQ(toy.body->getOpacity(), Phase_6::kStored);
         EXPECT_EQ(played("Toy Jump.mp3"), 1);
-        EXPECT_FALSE(dispatchIsOn());
+        EXPECT_FALSE(dispatchOn());
         EXPECT_EQ(toy.body->getLocalZOrder(), c.fliesOverTheBox ? 10 : 4);
         if (toy.shadow) {
             EXPECT_FALSE(toy.shadow->isVisible());
@@ -377,7 +376,7 @@ TEST_F(LevelSix, EachSmallToyStopsOnItsFirstTapAndGoesIntoTheBoxOnItsSecond) {
         // A stored toy takes the touch and does nothing with it.
         game.tapNode(toy.body);
         EXPECT_EQ(played(kTapSound), taps + 1);   // the one of the second tap, no other
-        EXPECT_TRUE(dispatchIsOn());
+        EXPECT_TRUE(dispatchOn());
     }
 }
 
@@ -390,7 +389,7 @@ TEST_F(LevelSix, TheTelevisionGoesOffOnceAndThenOnlyWobbles) {
     EXPECT_FALSE(playing("TV On.mp3"));
     EXPECT_FALSE(level->getScreenLight()->isVisible());
     EXPECT_FALSE(LevelScene::isBusy(level->getScreenLight()));
-    EXPECT_TRUE(dispatchIsOn());
+    EXPECT_TRUE(dispatchOn());
     at(2.5 + kTick);
     EXPECT_EQ(praises(), 0);
     EXPECT_EQ(played("Monkey_Happy.mp3"), 1);
@@ -423,7 +422,7 @@ TEST_F(LevelSix, EitherTrainStopsBothWithOneSoundAndStoppedTrainsIgnoreTaps) {
             EXPECT_FALSE(LevelScene::isBusy(train.bigWheel));
             for (Sprite* wheel : train.smallWheels) EXPECT_FALSE(LevelScene::isBusy(wheel));
         }
-        EXPECT_TRUE(dispatchIsOn());
+        EXPECT_TRUE(dispatchOn());
         const int taps = played(kTapSound);
         game.tapNode(level->getTrain(tapped).body);
         EXPECT_EQ(played(kTapSound), taps);
@@ -494,7 +493,7 @@ TEST_F(LevelSix, TheTeddyComesWhenTheToysAreStoredAndTheTelevisionIsOffWhileTheT
     EXPECT_FALSE(level->isScheduled(&Phase_6::effects_toy_rendom));
     at(clock + 0.5 + kTick);
     expectNear(level->getTeddy()->getPosition(), design(350, 384));
-    EXPECT_TRUE(dispatchIsOn());
+    EXPECT_TRUE(dispatchOn());
 }
 
 TEST_F(LevelSix, ADragThatMissesMovesNothingAndADroppedTeddyStaysWhereItFell) {
@@ -532,7 +531,7 @@ TEST_F(LevelSix, TheCaughtTeddyPutsTheMonkeyToSleepCelebratesAndFadesToTheMap) {
     SceneChanges changes;
 
     EXPECT_EQ(level_complted_6, 1);
-    EXPECT_FALSE(dispatchIsOn());
+    EXPECT_FALSE(dispatchOn());
     EXPECT_FALSE(playing("Train Sound.mp3"));   // the toys' loops end with the play
     SkeletonAnimation* monkey = level->getMonkey();
     EXPECT_EQ(animationOn(monkey, kTrack), "Catching_Toy_And_Sleeping");
@@ -633,9 +632,9 @@ TEST_F(LevelSix, TheSleepingMonkeyTappedStirsOnceWithInputLockedForItsLength) {
     game.tapNode(monkey);
     at(1.0 + kTick);
     EXPECT_EQ(animationOn(monkey, 0), "Sleeping_Tap");
-    EXPECT_FALSE(dispatchIsOn());
+    EXPECT_FALSE(dispatchOn());
     at(1.0 + kSleepingTapLength + 2 * kTick);
-    EXPECT_TRUE(dispatchIsOn());
+    EXPECT_TRUE(dispatchOn());
     EXPECT_EQ(animationOn(monkey, 0), "Sleeping_Idle");
     EXPECT_TRUE(monkey->getCurrent(0)->loop);
 

@@ -20,10 +20,6 @@ struct PlainLayer {
     static Layer* create() { return Layer::create(); }
 };
 
-bool dispatchOn() {
-    return Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
 } // namespace
 
 // No empty scene is made for a screen that could not be built: the game stays on the screen

@@ -7,6 +7,8 @@
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Host.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
@@ -87,6 +89,11 @@ private:
 
 // The centre of a node's bounding box in design points of the screen.
 engine::Vec2 centreOf(const engine::Node* node);
+
+// True while the engine hands touches to the screens: a screen's input lock is off.
+inline bool dispatchOn() {
+    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
 
 // The running screen's layer when it is a T.
 template <class T>

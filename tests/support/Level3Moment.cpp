@@ -18,10 +18,6 @@ namespace {
 
 constexpr Vec2 kParked{10000, 10000};
 
-bool inputOn() {
-    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
 } // namespace
 
 Vec2 onScreen(const engine::Node* layer, Vec2 layerPoint) {
@@ -60,14 +56,14 @@ void playHotRoomToItsFinish(GameHarness& game, phase_3_day& room) {
 
 void playColdRoomToItsFinish(GameHarness& game, phase_3_night& room) {
     auto untilInput = [&game] {
-        for (int i = 0; i < 1200 && !inputOn(); ++i) game.ticks(1);
+        for (int i = 0; i < 1200 && !dispatchOn(); ++i) game.ticks(1);
     };
     untilInput();
     game.tapNode(room.getWood());
     untilInput();
     game.tapNode(room.getBlanket());
     for (int part = 1; part <= phase_3_night::kBodyParts; ++part) {
-        for (int i = 0; i < 1200 && (room.getBodyPartStep() != part || !inputOn()); ++i) game.ticks(1);
+        for (int i = 0; i < 1200 && (room.getBodyPartStep() != part || !dispatchOn()); ++i) game.ticks(1);
         const engine::Rect zone = phase_3_night::zoneRect(part);
         game.tap(onScreen(&room, {zone.getMidX(), zone.getMidY()}));
     }

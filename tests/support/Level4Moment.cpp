@@ -16,10 +16,6 @@ namespace {
 
 constexpr double kPatience = 40.0;   // seconds
 
-bool inputOn() {
-    return Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
 // The whole box inside the canvas, where a finger can reach it.
 bool onCanvas(const Node* node) {
     const Vec2 centre = centreOf(node);
@@ -34,7 +30,7 @@ bool tapFireflyTo(GameHarness& game, phase_4& level, int i, int state) {
     SkeletonAnimation* firefly = level.getFirefly(i);
     if (!firefly) return false;
     for (int tick = 0; tick < kPatience / GameHarness::kTick && level.getFireflyState(i) < state; ++tick) {
-        if (inputOn() && firefly->getOpacity() == phase_4::kFlying && onCanvas(firefly)) game.tapNode(firefly);
+        if (dispatchOn() && firefly->getOpacity() == phase_4::kFlying && onCanvas(firefly)) game.tapNode(firefly);
         game.ticks(1);
     }
     return level.getFireflyState(i) >= state;

@@ -19,10 +19,6 @@ namespace {
 constexpr float kCanvasMargin = 30;
 constexpr float kBlobAboveFinger = 50;
 
-bool dispatchOn() {
-    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
 bool onCanvas(Vec2 point) {
     return point.x > kCanvasMargin && point.x < 1024 - kCanvasMargin && point.y > kCanvasMargin &&
            point.y < 768 - kCanvasMargin;
