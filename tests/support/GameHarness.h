@@ -18,10 +18,11 @@ class Scene;
 }
 
 // Drives the engine the way the host does: fixed 1/60 s ticks, touches in design points,
-// the back key. Each test gets a fresh director with the process's headless renderer, whose
-// ticks draw nothing unless the test asks (drawing is most of a tick's cost), a seeded random source, the audio engine on the silent backend with its state
-// and history cleared, a host with nothing registered that records every call, the asset
-// pack on the search paths and a fresh writable folder of its own.
+// the back key. Each test gets a fresh director with the process's headless renderer, its
+// ticks undrawn unless the test asks (drawing is most of what a tick costs), a seeded random
+// source, the audio engine on the silent backend with its state and history cleared, a host
+// with nothing registered that records every call, the asset pack on the search paths and a
+// fresh writable folder of its own.
 class GameHarness {
 public:
     static constexpr double kTick = 1.0 / 60.0;
