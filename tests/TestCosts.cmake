@@ -3,8 +3,7 @@
 # ctest keeps figures of its own; these serve a fresh build. A name no test has is passed over.
 set(bedtime_long_tests
   "CommandLine.DrawingOnlyTheShotsSavesTheShotsOfEveryFrameDrawn" 20
-  "WholeGame.EveryLevelFromTheMapThenTheTitleAndLevelThreesOtherRoom" 12
-  "LongRoad.MemoryAfterTheTenthReturnToTheMapIsWithinTenMegabytesOfTheFirst" 8
+  "LongRoad.MemoryAfterTheTenthReturnToTheMapIsWithinTenMegabytesOfTheFirst" 15
   "CommandLine.RoadScriptPlaysHeadlessToItsEnd" 4
 )
 while(bedtime_long_tests)
