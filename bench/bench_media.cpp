@@ -75,6 +75,7 @@ ParticleSystemQuad* buildScene(GameHarness& harness) {
     particles->setPosition(512, 384);
     scene->addChild(particles);
     for (int i = 0; i < 100; ++i) particles->update(0.1f);   // ten seconds: the system is full
+    harness.drawNextFrames(1);   // the pictures uploaded before the frames measured
     harness.ticks(1);
     return particles;
 }

@@ -82,6 +82,7 @@ GameHarness* gameAt(const Moment& moment) {
     releaseGame();
     menus_testing::resetSharedState();
     held = std::make_unique<GameHarness>();
+    held->drawEvery(1);   // as on a phone: the moment's pictures are uploaded by the time it is measured
     moment.playTo(*held);
     return atRest() ? held.get() : nullptr;
 }
@@ -325,6 +326,7 @@ void BM_LaunchToFirstTitleFrame(benchmark::State& state) {
         engine::TextureCache::getInstance()->removeAllTextures();
         menus_testing::resetSharedState();
         game = std::make_unique<GameHarness>();
+        game->drawEvery(1);
         state.ResumeTiming();
         game->startGame();
         for (frames = 0; frames < 600 && !runningLayer<MainScreen>(); ++frames) game->ticks(1);

@@ -238,6 +238,7 @@ void BM_DirectorTickTwentySkeletonNodes(benchmark::State& state) {
     RecordingRenderer renderer;
     renderer.keep = false;
     Director::getInstance()->setRenderer(&renderer);
+    harness.drawEvery(1);
     harness.ticks(2);
     renderer.drawCount = 0;
     const long before = allocations.load();

@@ -34,7 +34,9 @@ bool parseSize(std::string_view text, int& width, int& height) {
 
 const char* usageText() {
     return "usage: bedtime [--headless] [--size WxH] [--script FILE] [--seconds S] [--data-dir DIR]\n"
-           "               [--assets DIR] [--seed N] [--trace] [--mute]\n";
+           "               [--assets DIR] [--seed N] [--trace] [--mute] [--draw-shots-only]\n"
+           "  --draw-shots-only  headless: draw only the frames the script's shot lines save; the\n"
+           "                     game plays the same, much faster\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -55,6 +57,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.mute = true;
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--draw-shots-only") {
+            options.drawShotsOnly = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--size") {

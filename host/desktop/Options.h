@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool mute = false;
     bool trace = false;
+    bool drawShotsOnly = false;
     std::string scriptPath;
     std::string dataDir;
     std::string assetsDir;

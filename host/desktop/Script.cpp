@@ -235,6 +235,19 @@ bool ScriptRunner::start(const ScriptCommand& c, ScriptTarget& target) {
     return false;
 }
 
+bool ScriptRunner::shotMayComeNext() const {
+    using Kind = ScriptCommand::Kind;
+    if (quit_ || waitLeft_ > 1 || releasePending_ || dragging_) return false;
+    for (size_t i = next_; i < commands_.size(); ++i) {
+        const ScriptCommand& c = commands_[i];
+        if (c.kind == Kind::Shot) return true;
+        const bool waits = (c.kind == Kind::Wait && c.ticks > 0) || c.kind == Kind::Tap || c.kind == Kind::Drag ||
+                           c.kind == Kind::Quit;
+        if (waits) return false;
+    }
+    return false;
+}
+
 void ScriptRunner::tick(ScriptTarget& target) {
     if (quit_) return;
     if (continueBusy(target)) return;

@@ -56,6 +56,10 @@ public:
     // Call once per tick of the host's clock, before the game's tick.
     void tick(ScriptTarget& target);
     bool finished() const { return quit_ || (next_ >= commands_.size() && !busy()); }
+    // True when the next tick() may save a shot, which holds the frame drawn before it: the one
+    // frame a host that draws only for its shots must draw. A tap on a named node may find no
+    // node and go on at once, so a shot behind it counts too.
+    bool shotMayComeNext() const;
 
 private:
     bool busy() const { return waitLeft_ > 0 || releasePending_ || dragging_; }

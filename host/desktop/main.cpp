@@ -285,6 +285,7 @@ int main(int argc, char** argv) {
     if (options.headless && options.scriptPath.empty() && !options.seconds) {
         return fail("--headless needs --script FILE or --seconds S to know when to end");
     }
+    if (options.drawShotsOnly && !options.headless) return fail("--draw-shots-only is for --headless runs");
 
     // Headless runs need no display: SDL's offscreen driver, and no sound device.
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -340,7 +341,11 @@ int main(int argc, char** argv) {
             script.tick(input);
             if (script.finished()) break;
         }
+        // Undrawn ticks run without a renderer; input and the script's shots still find it.
+        const bool draw = !options.drawShotsOnly || script.shotMayComeNext();
+        director->setRenderer(draw ? renderer.get() : nullptr);
         director->tick(kTickSeconds);
+        director->setRenderer(renderer.get());
         tracer.afterTick();
         ++frame;
         if (!options.headless) {

@@ -179,6 +179,7 @@ TEST_F(DirectorTest, AskingAgainForAPendingSceneThatOnlyTheDirectorHoldsKeepsIt)
 class TexturePurgeTest : public DirectorTest {
 protected:
     void SetUp() override {
+        harness.drawEvery(1);   // the textures dropped have been drawn: the renderer lets them go too
         cache().removeAllTextures();
         for (const char* key : {"a", "b", "kept", "loose"}) cacheTwoColourTexture(key, 4, 4, {1, 2, 3, 255}, {4, 5, 6, 255}, false);
         kept = cache().getTextureForKey("kept");
@@ -311,7 +312,7 @@ TEST_F(TransitionTest, ItDrawsTheOutgoingThenTheIncomingSceneThenItsOwnChildren)
     in->setVisible(true);
     CountingRenderer renderer;
     director->setRenderer(&renderer);
-    drawn.clear();   // the harness's own renderer drew the frames before
+    harness.drawNextFrames(1);
     harness.ticks(1);
     director->setRenderer(nullptr);
     EXPECT_EQ(drawn, (std::vector<std::string>{"out", "in", "cover"}));

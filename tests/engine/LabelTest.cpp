@@ -23,6 +23,7 @@ TEST(Label, DrawsItsTextInItsColour) {
     label->setTextColor({0, 255, 0, 255});
     label->setPosition(512, 384);
     scene->addChild(label);
+    game.drawNextFrames(1);
     game.ticks(1);
 
     Picture frame;
@@ -50,6 +51,7 @@ TEST(Label, NewTextResizesAndAMissingFontFallsBackWithOneLine) {
     EXPECT_EQ(label->getString(), "a much longer line");
     label->setString("");
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
+    game.drawNextFrames(1);
     game.ticks(1);   // an empty label draws nothing and breaks nothing
 }
 

@@ -76,6 +76,7 @@ TEST_F(NodeTest, DrawOrderIsNegativeChildrenThenTheNodeThenTheRest) {
     hidden->setVisible(false);
     CountingRenderer renderer;
     Director::getInstance()->setRenderer(&renderer);
+    harness.drawNextFrames(1);
     harness.ticks(1);
     Director::getInstance()->setRenderer(nullptr);
     EXPECT_EQ(drawn, (std::vector<std::string>{"z-1", "root", "z1"}));

@@ -129,6 +129,7 @@ TEST_F(ParticleSystemTest, FiniteDurationStopsAndAutoRemoveTakesItAway) {
 }
 
 TEST_F(ParticleSystemTest, DrawnAsTintedQuadsAndRadialModeCircles) {
+    game.drawEvery(1);   // its pixels are read
     // One particle every 0.2 s, each orbiting the emitter at radius 100, a quarter turn a second.
     ParticleSystemQuad* system = add("orbit.plist", {{"emitterType", "<integer>1</integer>"},
                                                      {"particleLifespan", "<real>10</real>"},
@@ -151,6 +152,7 @@ TEST_F(ParticleSystemTest, DrawnAsTintedQuadsAndRadialModeCircles) {
 }
 
 TEST_F(ParticleSystemTest, AnEndRadiusOfMinusOneKeepsTheStartRadius) {
+    game.drawEvery(1);   // its pixels are read
     ParticleSystemQuad* system = add("ring.plist", {{"emitterType", "<integer>1</integer>"},
                                                     {"particleLifespan", "<real>10</real>"},
                                                     {"maxRadius", "<real>100</real>"},

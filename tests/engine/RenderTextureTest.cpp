@@ -99,6 +99,7 @@ TEST_F(RenderTextureTest, ItsSpriteShowsWhatWasDrawnWhenItIsInTheScene) {
     target->end();
     target->setPosition(700, 300);   // centred there: covers 650-750, 250-350
     scene->addChild(target);
+    game.drawNextFrames(1);
     game.ticks(1);
     Picture frame;
     ASSERT_TRUE(headlessRenderer().readPixels(0, frame.rgba, frame.width, frame.height));

@@ -15,9 +15,13 @@ namespace {
 
 constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
 
+// Every tick is drawn: the tests read the frames, or draw textures the cache has let go.
 class SpriteTest : public ::testing::Test {
 protected:
-    void SetUp() override { TextureCache::getInstance()->removeAllTextures(); }
+    void SetUp() override {
+        TextureCache::getInstance()->removeAllTextures();
+        game.drawEvery(1);
+    }
     void TearDown() override { TextureCache::getInstance()->removeAllTextures(); }
 
     Picture frame() {

@@ -183,6 +183,7 @@ TEST_F(CanvasTest, ATapFillsTheAreaUnderItWithOneSoundAndOneUpload) {
     EXPECT_EQ(canvas->currentColourAt(30, 12), kPaper);
 
     // What the screen shows at the tapped place.
+    harness.drawNextFrames(1);
     harness.ticks(1);
     Picture frame;
     ASSERT_TRUE(headlessRenderer().readPixels(0, frame.rgba, frame.width, frame.height));

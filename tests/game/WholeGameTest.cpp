@@ -20,9 +20,6 @@
 
 namespace {
 
-// Drawing one tick in a few keeps the long road short; no screen on it draws into a texture of
-// its own, so the ticks left undrawn play as the drawn ones do.
-constexpr int kDrawEvery = 6;
 constexpr double kIntoLevel = 3.0;   // the picture's wait, the fade and the level's first moment
 
 struct LevelOnTheRoad {
@@ -70,8 +67,7 @@ LevelScreen* playFromTheMap(GameHarness& game, LevelScreen* map, const LevelOnTh
 
 TEST(WholeGame, EveryLevelFromTheMapThenTheTitleAndLevelThreesOtherRoom) {
     menus_testing::resetSharedState();
-    GameHarness game;
-    game.drawEvery(kDrawEvery);
+    GameHarness game;   // its ticks go undrawn: it reads scenes, sounds and nodes, no pixels
     MainScreen* title = startToTitle(game);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(level_three_check, 1);   // the first visit chooses the hot room

@@ -11,6 +11,7 @@
 
 #include "Options.h"
 #include "TempDir.h"
+#include "engine/FileUtils.h"
 #include "engine/Texture.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,7 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndWritesNothing) {
         {"--headless --script '" + dir.path() + "'", "is a folder"},
         {"--headless --seconds 1e300", "--seconds wants a number of seconds"},
         {"--headless --script '" + dir.file("bad.txt") + "'", "line 2: tap wants X Y"},
+        {"--draw-shots-only --seconds 1", "--draw-shots-only is for --headless runs"},
     };
     for (const Case& c : cases) {
         const HostRun run = runHost(c.args + " --data-dir '" + data + "'");
@@ -179,14 +181,19 @@ void expectSparkles(const std::string& shot, int lit) {
     }
 }
 
+HostRun playHeadless(const TempDir& dir, const std::string& script, const std::string& more = "") {
+    return runHost("--headless --trace --seed 1 --data-dir '" + dir.file("data") + "' --script '" + script +
+                       "' --assets '" + BEDTIME_ASSETS_DIR + "' " + more,
+                   dir.path());
+}
+
 // The bundled road plays from launch through every level, the title again and level 3's other
 // room, headless, each level back on the map by itself, and leaves its screenshots where the
-// script names them. Chance (the dream, the fireflies, the mosquitoes) is seeded.
+// script names them. Chance (the dream, the fireflies, the mosquitoes) is seeded. Only the
+// frames its shots save are drawn.
 TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
     TempDir dir;
-    const HostRun run = runHost("--headless --trace --seed 1 --data-dir '" + dir.file("data") + "' --script '" +
-                                BEDTIME_ROAD_SCRIPT + "' --assets '" + BEDTIME_ASSETS_DIR + "'",
-                                dir.path());
+    const HostRun run = playHeadless(dir, BEDTIME_ROAD_SCRIPT, "--draw-shots-only");
     ASSERT_EQ(run.status, 0) << run.output;
     size_t at = 0;
     for (const RoadStop& stop : kRoad) {
@@ -201,6 +208,36 @@ TEST(CommandLine, RoadScriptPlaysHeadlessToItsEnd) {
         const std::string shot = stop.then.back() + std::string("shot: ").size();
         expectSparkles(dir.file(shot), stop.sparkles);
     }
+}
+
+// The road up to the map after level 1, once with every frame drawn and once drawn only for its
+// shots: the game plays alike and the shots hold the same pixels.
+TEST(CommandLine, DrawingOnlyTheShotsSavesTheShotsOfEveryFrameDrawn) {
+    std::string road;
+    std::string error;
+    ASSERT_TRUE(engine::FileUtils::readFile(BEDTIME_ROAD_SCRIPT, road, error)) << error;
+    const std::string lastShot = "shot shots/level-map-after-level-1.png\n";
+    ASSERT_NE(road.find(lastShot), std::string::npos);
+    TempDir scripts;
+    scripts.write("level-1.txt", road.substr(0, road.find(lastShot) + lastShot.size()));
+
+    TempDir everyFrame, shotsOnly;
+    const HostRun drawn = playHeadless(everyFrame, scripts.file("level-1.txt"));
+    const HostRun quick = playHeadless(shotsOnly, scripts.file("level-1.txt"), "--draw-shots-only");
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    ASSERT_EQ(quick.status, 0) << quick.output;
+    EXPECT_EQ(quick.output, drawn.output);
+    for (const char* shot : {"title", "level-map", "level-1", "level-1-finished", "level-map-after-level-1"}) {
+        SCOPED_TRACE(shot);
+        const std::string name = std::string("shots/") + shot + ".png";
+        engine::Image everyFrameShot, shotsOnlyShot;
+        ASSERT_TRUE(everyFrameShot.initWithImageFile(everyFrame.file(name)));
+        ASSERT_TRUE(shotsOnlyShot.initWithImageFile(shotsOnly.file(name)));
+        ASSERT_EQ(shotsOnlyShot.getDataLen(), everyFrameShot.getDataLen());
+        EXPECT_TRUE(std::equal(everyFrameShot.getData(), everyFrameShot.getData() + everyFrameShot.getDataLen(),
+                               shotsOnlyShot.getData()));
+    }
+    expectSparkles(shotsOnly.file("shots/level-map-after-level-1.png"), 0b000001);
 }
 
 } // namespace

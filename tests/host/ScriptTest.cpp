@@ -86,6 +86,30 @@ TEST(Script, EachCommandWaitsForTheOneBefore) {
     EXPECT_TRUE(runner.finished());
 }
 
+// Asked before each tick, the runner names every tick that saves a shot; beyond those only the
+// tick of a tap on a node that is there, which could have been skipped.
+TEST(Script, AShotIsForeseenOneTickAhead) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("shot a.png\nwait 0.05\nshot b.png\ntap 1 2\nshot c.png\ndrag 0 0 3 0 0.05\nkey back\n"
+                            "shot d.png\nwait 0\ntapnode nothing\nshot e.png\nwait 0.05\ntapnode thing\nshot f.png\nwait 0.05\n"
+                            "quit\nshot g.png",
+                            commands, error));
+    ScriptRunner runner(std::move(commands));
+    Recorder recorder;
+    std::vector<std::string> foreseen;
+    for (; recorder.tick < 100 && !runner.finished(); ++recorder.tick) {
+        if (runner.shotMayComeNext()) foreseen.push_back(std::to_string(recorder.tick));
+        runner.tick(recorder);
+    }
+    std::vector<std::string> shots;
+    for (const std::string& event : recorder.events) {
+        if (event.find(".png") != std::string::npos) shots.push_back(event.substr(0, event.find(' ')));
+    }
+    EXPECT_EQ(shots, (std::vector<std::string>{"0", "3", "5", "9", "9", "14"}));
+    EXPECT_EQ(foreseen, (std::vector<std::string>{"0", "3", "5", "9", "12", "14"}));
+}
+
 TEST(Script, ATapOnANamedNodeTapsWhereItIsAndSkipsANodeThatIsNotThere) {
     std::vector<ScriptCommand> commands;
     std::string error;

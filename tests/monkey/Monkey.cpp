@@ -17,7 +17,6 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
-#include "HeadlessRenderer.h"
 #include "kit/HostCallbacks.h"
 #include "kit/SplashActivity.h"
 #include "levels/LevelScene.h"
@@ -282,7 +281,7 @@ void Monkey::tick(int count) {
     pendingTicks_ += static_cast<uint64_t>(count);
     for (int i = 0; i < count && !failed_; ++i) {
         const bool draw = options_.drawOneIn > 0 && figures_.ticks % static_cast<uint64_t>(options_.drawOneIn) == 0;
-        engine::Director::getInstance()->setRenderer(draw ? &headlessRenderer() : nullptr);
+        if (draw) game_.drawNextFrames(1);
         game_.ticks(1);
         ++figures_.ticks;
         checkAfterTick();

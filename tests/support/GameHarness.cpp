@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Renderer.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
@@ -59,17 +60,21 @@ int GameHarness::ticksFor(double seconds) { return static_cast<int>(std::lround(
 
 void GameHarness::advance(double seconds) { ticks(ticksFor(seconds)); }
 
+bool GameHarness::drawsNextTick() {
+    const bool due = drawInterval_ > 0 && ticked_++ % drawInterval_ == 0;
+    if (drawLeft_ <= 0) return due;
+    --drawLeft_;
+    return true;
+}
+
 void GameHarness::ticks(int count) {
     Director* director = Director::getInstance();
-    if (drawInterval_ <= 1) {
-        for (int i = 0; i < count; ++i) director->tick(kTick);
-        return;
-    }
+    Renderer* const chosen = director->getRenderer();
     for (int i = 0; i < count; ++i) {
-        director->setRenderer(ticked_++ % drawInterval_ == 0 ? &headlessRenderer() : nullptr);
+        director->setRenderer(drawsNextTick() ? chosen : nullptr);
         director->tick(kTick);
     }
-    director->setRenderer(&headlessRenderer());
+    director->setRenderer(chosen);
 }
 
 void GameHarness::touchDown(Vec2 design) { dispatcher().handleTouchBegan(kTouchId, convertToUI(design)); }

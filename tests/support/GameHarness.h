@@ -18,10 +18,11 @@ class Scene;
 }
 
 // Drives the engine the way the host does: fixed 1/60 s ticks, touches in design points,
-// the back key. Each test gets a fresh director drawing every tick on the process's headless
-// renderer, a seeded random source, the audio engine on the silent backend with its state
-// and history cleared, a host with nothing registered that records every call, the asset
-// pack on the search paths and a fresh writable folder of its own.
+// the back key. Each test gets a fresh director with the process's headless renderer, its
+// ticks undrawn unless the test asks (drawing is most of what a tick costs), a seeded random
+// source, the audio engine on the silent backend with its state and history cleared, a host
+// with nothing registered that records every call, the asset pack on the search paths and a
+// fresh writable folder of its own.
 class GameHarness {
 public:
     static constexpr double kTick = 1.0 / 60.0;
@@ -35,9 +36,17 @@ public:
     // Whole ticks: advance(1.0) is 60 ticks.
     void advance(double seconds);
     void ticks(int count);
-    // Long runs: only one tick in `interval` is drawn (1, every tick, by default). The others
-    // tick without a renderer, so a render texture made in one of them has no target.
-    void drawEvery(int interval) { drawInterval_ = interval; }
+    // A tick draws only when asked to: a test that reads what is drawn (pixels, read-back, a
+    // renderer's counts or calls) draws the frames it reads. Undrawn ticks run without a
+    // renderer, so a render texture made in one of them has no target. Between ticks the
+    // director keeps the renderer the test chose (the headless one unless it set another).
+    // One tick in `interval` is drawn, counting from the next tick; 0 (the default) draws none.
+    void drawEvery(int interval) {
+        drawInterval_ = interval;
+        ticked_ = 0;
+    }
+    // The next `count` ticks are drawn, whatever drawEvery says.
+    void drawNextFrames(int count) { drawLeft_ = count; }
 
     // Inside a tick: its number, counting from 1 after the harness reset the director.
     static uint64_t currentTick();
@@ -83,8 +92,10 @@ private:
     static constexpr int kTouchId = 0;
     LogCapture log_;
     TempDir writable_;
-    int drawInterval_ = 1;
+    bool drawsNextTick();
+    int drawInterval_ = 0;
     long ticked_ = 0;
+    int drawLeft_ = 0;
 };
 
 // The centre of a node's bounding box in design points of the screen.
