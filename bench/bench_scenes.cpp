@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -341,9 +343,12 @@ BENCHMARK(BM_LaunchToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations
 
 // The largest resident memory of a child program, in megabytes; negative when it failed.
 double childPeakMegabytes(const std::vector<std::string>& args, const std::string& folder) {
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
+        // A benchmark stopped by a signal takes its child along, even one that ended at once.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
         if (chdir(folder.c_str()) != 0) _exit(127);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -388,6 +393,7 @@ BENCHMARK(BM_RoadPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The child of BM_RoadPeakMemory.
 int runBareSdlPeak() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // SIGINT and SIGTERM keep their default action
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     int status = 1;
     {

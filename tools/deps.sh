@@ -5,7 +5,7 @@
 BEDTIME_PACKAGES=(
   cmake g++ pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libmpg123-dev
-  fonts-dejavu-core libpugixml-dev nlohmann-json3-dev libbox2d-dev zlib1g-dev
+  fonts-dejavu-core libpugixml-dev nlohmann-json3-dev libbox2d-dev zlib1g-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev libopencv-imgproc-dev
   libgl1-mesa-dri libegl-mesa0
   lame espeak-ng

@@ -18,6 +18,7 @@
 #include "DesktopHandlers.h"
 #include "Options.h"
 #include "Script.h"
+#include "StopSignals.h"
 #include "Ticks.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -31,6 +32,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/Texture.h"
 #include "engine/Transition.h"
+#include "engine/UserDefault.h"
 
 namespace fs = std::filesystem;
 
@@ -261,6 +263,7 @@ bool pumpWindowEvents(HostInput& input, engine::Application* app, float scaleX, 
 } // namespace
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) return fail(error + "\n" + usageText());
@@ -290,6 +293,7 @@ int main(int argc, char** argv) {
     // Headless runs need no display: SDL's offscreen driver, and no sound device.
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const bool sound = !options.headless && !options.mute;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // ours end the run, headless too
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (sound ? SDL_INIT_AUDIO : 0)) != 0) {
         return fail(std::string("cannot start SDL: ") + SDL_GetError());
     }
@@ -335,7 +339,7 @@ int main(int argc, char** argv) {
     Uint64 next = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
-    while (frame < lastFrame) {
+    while (frame < lastFrame && !stopSignal()) {
         if (window && !pumpWindowEvents(input, app, 1.0f, 1.0f)) break;
         if (scripted) {
             script.tick(input);
@@ -356,11 +360,17 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    const int stoppedBy = stopSignal();
+    engine::UserDefault::getInstance()->flushIfChanged();
+    if (stoppedBy) {
+        std::fprintf(stderr, "bedtime: stopped by %s after frame %lld\n", stopSignalName(stoppedBy),
+                     static_cast<long long>(frame));
+    }
     keepLibrariesLoaded();
     director->setRenderer(nullptr);
     director->reset();
     renderer.reset();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return stoppedBy ? stopExitStatus(stoppedBy) : 0;
 }

@@ -187,6 +187,33 @@ TEST_F(ParticleSystemTest, EmbeddedTextureDataIsDecoded) {
     EXPECT_EQ(plain->getTexture()->getPixelsHigh(), 4);
 }
 
+// Designer files carry their texture inside them, and older exports carry a TIFF there, of
+// either byte order. The one still particle shows the picture's four quarters upright (64
+// pixels about the emitter), the half-clear one blended over the black.
+TEST_F(ParticleSystemTest, DesignerFilesWithAnEmbeddedTiffDrawTheirPicture) {
+    for (const char* name : {"glow-le.plist", "glow-be.plist"}) {
+        SCOPED_TRACE(name);
+        game.log().clear();
+        ParticleSystemQuad* system = ParticleSystemQuad::create(std::string(BEDTIME_FIXTURES_DIR) + "/designer/" + name);
+        ASSERT_NE(system, nullptr);
+        ASSERT_NE(system->getTexture(), nullptr) << game.log().lines().size();
+        EXPECT_FALSE(game.log().contains("cannot be decoded"));
+        system->setPosition(500, 500);
+        scene->addChild(system);
+        game.drawEvery(1000);   // the first tick is drawn, the rest only tick
+        game.advance(1.5);
+        game.drawEvery(1);
+        ASSERT_EQ(system->getParticleCount(), 1);
+        game.ticks(1);
+        expectColour(pixel(484, 516), {255, 0, 0, 255});
+        expectColour(pixel(516, 516), {0, 255, 0, 255});
+        expectColour(pixel(484, 484), {0, 0, 255, 255});
+        expectColour(pixel(516, 484), {128, 128, 128, 255});
+        expectColour(pixel(540, 500), {0, 0, 0, 255});
+        system->removeFromParent();
+    }
+}
+
 TEST_F(ParticleSystemTest, MissingOrMalformedFileLogsOneLineAndGivesNull) {
     game.log().clear();
     EXPECT_EQ(ParticleSystemQuad::create("absent.plist"), nullptr);

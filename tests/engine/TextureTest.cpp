@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -58,6 +61,94 @@ TEST(Image, APngWhoseChunkRunsPastTheEndIsRefused) {
     LogCapture log;
     EXPECT_FALSE(Image().initWithImageData(overlong.data(), overlong.size()));
     EXPECT_EQ(log.count("runs past the end"), 1);
+}
+
+// The fixtures' four quarters: red, green, blue over blue and half-clear white.
+constexpr std::array<std::array<uint8_t, 4>, 4> kQuarters = {{
+    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}}};
+
+std::string designerFixture(const std::string& name) { return std::string(BEDTIME_FIXTURES_DIR) + "/designer/" + name; }
+
+std::vector<uint8_t> fixtureBytes(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(FileUtils::getInstance()->getContents(designerFixture(name), bytes)) << name;
+    return bytes;
+}
+
+// Each picture the same, whatever its format, byte order, compression or kind of alpha:
+// upright, and with straight alpha where the file stores it premultiplied.
+TEST(Image, PngAndTiffPicturesDecodeToTheSamePixels) {
+    struct Case {
+        const char* file;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"quarters.png", 16, 12},      // the pack's own format
+        {"quarters-le.tif", 37, 37},   // little-endian, LZW, unassociated alpha, odd sides
+        {"quarters-be.tif", 16, 12},   // big-endian, uncompressed, premultiplied alpha
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Image image;
+        ASSERT_TRUE(image.initWithImageFile(designerFixture(c.file)));
+        ASSERT_EQ(image.getWidth(), c.width);
+        ASSERT_EQ(image.getHeight(), c.height);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const auto& expected = kQuarters[(y < c.height / 2 ? 0 : 2) + (x < c.width / 2 ? 0 : 1)];
+                const uint8_t* p = image.getData() + (static_cast<size_t>(y) * c.width + x) * 4;
+                if (!std::equal(expected.begin(), expected.end(), p) && wrong++ == 0) {
+                    ADD_FAILURE() << "first wrong pixel at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1])
+                                  << " " << int(p[2]) << " " << int(p[3]);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Only a PNG or a TIFF signature reaches a decoder; other pictures, text that a guessing
+// loader would take for a vector picture, a broken TIFF or one larger than a texture may be
+// are refused, each with the loader's line naming the file.
+TEST(Image, AnythingButAReadablePngOrTiffIsRefused) {
+    const std::vector<uint8_t> tiff = fixtureBytes("quarters-be.tif");
+    ASSERT_GT(tiff.size(), 8u);
+    std::vector<uint8_t> wide = tiff;
+    const size_t directory = size_t(tiff[4]) << 24 | size_t(tiff[5]) << 16 | size_t(tiff[6]) << 8 | tiff[7];
+    ASSERT_LT(directory + 12, tiff.size());
+    wide[directory + 10] = 0x50;   // the first entry, the width, as a big-endian short: 20480
+    std::vector<uint8_t> bigTiff = tiff;
+    bigTiff[2] = 0;
+    bigTiff[3] = 43;
+
+    const auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* line;   // besides the loader's own
+    };
+    const Case cases[] = {
+        {"svg", text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"), nullptr},
+        {"gif", text("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), nullptr},
+        {"bmp", text("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"), nullptr},
+        {"bigtiff", bigTiff, nullptr},
+        {"signature only", text(std::string("II*\0", 4)), "TIFF"},
+        {"truncated tiff", std::vector<uint8_t>(tiff.begin(), tiff.begin() + tiff.size() / 2), "TIFF"},
+        {"too wide", wide, "sides must be 1 to 16384"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir::writeFile(dir.file("picture"), std::string(c.bytes.begin(), c.bytes.end()));
+        LogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithImageFile(dir.file("picture")));
+        EXPECT_EQ(log.count("cannot decode " + dir.file("picture")), 1);
+        if (c.line) {
+            EXPECT_TRUE(log.contains(c.line));
+        }
+    }
 }
 
 struct FormatCase {

@@ -66,6 +66,34 @@ TEST_F(UserDefaultTest, FlushedValuesSurviveAReload) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// A stopped program's last write: nothing when every change was already written, or when a
+// value was set to what it already was.
+TEST_F(UserDefaultTest, FlushIfChangedWritesOnlyUnsavedValues) {
+    store().flushIfChanged();
+    EXPECT_FALSE(std::filesystem::exists(storeFile()));   // nothing read, nothing changed
+
+    store().setIntegerForKey("MyMultiLanguageID", 13);
+    store().flushIfChanged();
+    ASSERT_TRUE(std::filesystem::exists(storeFile()));
+
+    std::filesystem::remove(storeFile());
+    store().flushIfChanged();
+    store().setIntegerForKey("MyMultiLanguageID", 13);
+    store().flushIfChanged();
+    EXPECT_FALSE(std::filesystem::exists(storeFile()));
+
+    store().setIntegerForKey("MyMultiLanguageID", 14);
+    store().flush();
+    std::filesystem::remove(storeFile());
+    store().flushIfChanged();
+    EXPECT_FALSE(std::filesystem::exists(storeFile()));
+
+    store().setFloatForKey("MyMultiLanguageID", 14);   // the same number, another type
+    store().flushIfChanged();
+    store().reload();
+    EXPECT_FLOAT_EQ(store().getFloatForKey("MyMultiLanguageID"), 14);
+}
+
 TEST_F(UserDefaultTest, ANewWritableFolderIsANewStore) {
     store().setIntegerForKey("k", 1);
     store().flush();

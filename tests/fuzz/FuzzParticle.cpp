@@ -1,5 +1,5 @@
 // A particle description: the emitter read from the dictionary, and its embedded picture
-// (base64 of a PNG, compressed or not) decoded as the loader does.
+// (base64 of a PNG or a TIFF, compressed or not) decoded as the loader does.
 #include "FuzzInput.h"
 #include "engine/Texture.h"
 #include "files/Base64.h"
@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (it == description.end()) return 0;
     const auto decoded = engine::base64Decode(it->second.asString());
     if (!decoded) return 0;
-    const auto png = engine::inflateIfCompressed(*decoded);
-    if (!png) return 0;
+    const auto picture = engine::inflateIfCompressed(*decoded);
+    if (!picture) return 0;
     engine::Image image;
-    image.initWithImageData(png->data(), png->size());
+    image.initWithImageData(picture->data(), picture->size());
     return 0;
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Options.h"
@@ -238,6 +245,125 @@ TEST(CommandLine, DrawingOnlyTheShotsSavesTheShotsOfEveryFrameDrawn) {
                                shotsOnlyShot.getData()));
     }
     expectSparkles(shotsOnly.file("shots/level-map-after-level-1.png"), 0b000001);
+}
+
+} // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The host program running beside the test, its output (stdout and stderr) read as it comes.
+class HostProcess {
+public:
+    HostProcess(const std::vector<std::string>& args, const std::string& workingDir) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            dup2(out[1], STDERR_FILENO);
+            close(out[0]);
+            close(out[1]);
+            if (chdir(workingDir.c_str()) != 0) _exit(127);
+            std::vector<char*> argv{const_cast<char*>(BEDTIME_HOST_PROGRAM)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        output_ = out[0];
+        fcntl(output_, F_SETFL, O_NONBLOCK);
+    }
+    ~HostProcess() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) close(output_);
+    }
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    const std::string& output() const { return text_; }
+
+    bool waitForText(const std::string& text, std::chrono::seconds limit) {
+        const auto end = Clock::now() + limit;
+        while (text_.find(text) == std::string::npos) {
+            if (Clock::now() > end || (!read(100ms) && exited())) return text_.find(text) != std::string::npos;
+        }
+        return true;
+    }
+
+    // The exit status once the program has ended by itself within `limit`.
+    std::optional<int> waitForExit(std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (!exited() && Clock::now() < end) read(10ms);
+        while (read(0ms)) {
+        }
+        if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
+        return WEXITSTATUS(*status_);
+    }
+
+private:
+    // False at the end of the output, or when nothing came in time.
+    bool read(std::chrono::milliseconds wait) {
+        pollfd ready{output_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return false;
+        char buffer[4096];
+        const ssize_t got = ::read(output_, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        text_.append(buffer, static_cast<size_t>(got));
+        return true;
+    }
+    bool exited() {
+        int status = 0;
+        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        return status_.has_value();
+    }
+
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string text_;
+    std::optional<int> status_;
+};
+
+// A headless run of the long road, stopped by a signal once its first screenshot is saved:
+// gone within 2 s, with the status a shell gives for that signal and one line saying why,
+// its stored settings readable and the screenshot kept.
+TEST(CommandLine, SigintOrSigtermEndsAHeadlessRunAtTheEndOfItsFrame) {
+    struct Case {
+        int signal;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {SIGTERM, 143, "bedtime: stopped by SIGTERM"},
+        {SIGINT, 130, "bedtime: stopped by SIGINT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        HostProcess host({"--headless", "--trace", "--seed", "1", "--data-dir", dir.file("data"), "--script",
+                          BEDTIME_ROAD_SCRIPT, "--assets", BEDTIME_ASSETS_DIR},
+                         dir.path());
+        ASSERT_GT(host.pid(), 0);
+        ASSERT_TRUE(host.waitForText("shot: shots/title.png\n", 300s)) << host.output();
+        ASSERT_EQ(kill(host.pid(), c.signal), 0);
+        const std::optional<int> status = host.waitForExit(2s);
+        ASSERT_TRUE(status) << "still running 2 s after the signal\n" << host.output();
+        EXPECT_EQ(*status, c.status) << host.output();
+        EXPECT_NE(host.output().find(c.line), std::string::npos) << host.output();
+        EXPECT_EQ(host.output().find("scene: LevelScreen"), std::string::npos);   // the road went no further
+
+        const engine::ValueMap stored = engine::FileUtils::getInstance()->getValueMapFromFile(dir.file("data/UserDefault.plist"));
+        EXPECT_TRUE(stored.count("SpineIndex")) << "stored settings unreadable";
+        engine::Image shot;
+        EXPECT_TRUE(shot.initWithImageFile(dir.file("shots/title.png")));
+    }
 }
 
 } // namespace

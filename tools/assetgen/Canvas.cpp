@@ -30,6 +30,12 @@ Canvas::~Canvas() {
 int Canvas::width() const { return surface_ ? surface_->w : 0; }
 int Canvas::height() const { return surface_ ? surface_->h : 0; }
 
+Rgba Canvas::at(int x, int y) const {
+    Rgba colour;
+    SDL_GetRGBA(*pixelAt(surface_, x, y), surface_->format, &colour.r, &colour.g, &colour.b, &colour.a);
+    return colour;
+}
+
 void Canvas::fill(const Box& box, Rgba colour) {
     const SDL_Rect rect{box.x, box.y, box.w, box.h};
     SDL_FillRect(surface_, &rect, SDL_MapRGBA(surface_->format, colour.r, colour.g, colour.b, colour.a));

@@ -25,6 +25,7 @@ public:
     bool isValid() const { return surface_ != nullptr; }
     int width() const;
     int height() const;
+    Rgba at(int x, int y) const;
 
     void fill(const Box& box, Rgba colour);
     // Flat colour, a 2-px darker border, and the text centred on it as large as fits.

@@ -89,12 +89,24 @@ constexpr Emitter kStars{
     .lifespan = 3.0, .lifespanVariance = 1.0,
 };
 
+// One motionless particle at a time, its picture's colours untinted: for tests that read the
+// picture back off the screen.
+constexpr Emitter kStill{
+    .maxParticles = 1, .angle = 0, .angleVariance = 0,
+    .blendDestination = kOneMinusSrcAlpha,
+    .finish = {1.0, 1.0, 1.0, 1.0},
+    .startSize = 64, .startSizeVariance = 0, .finishSize = 64, .finishSizeVariance = 0,
+    .speed = 0, .speedVariance = 0,
+    .lifespan = 1.0, .lifespanVariance = 0,
+};
+
 std::optional<Emitter> emitterFor(const std::string& style) {
     if (style == "sparkle") return kSparkle;
     if (style == "zzz") return kZzz;
     if (style == "firework") return kFirework;
     if (style == "burst") return kBurst;
     if (style == "stars") return kStars;
+    if (style == "still") return kStill;
     return std::nullopt;
 }
 
@@ -152,7 +164,20 @@ std::string base64(const std::string& data) {
     return out;
 }
 
-std::string plistOf(const Emitter& e, const std::string& texture, const std::string& embedded) {
+// Keys other exporters add that the pack's files do not carry: strings, whole numbers and reals.
+bool extraKeys(PlistWriter& p, const nlohmann::json& extra) {
+    for (const auto& [name, value] : extra.items()) {
+        p.key(name);
+        if (value.is_string()) p.string(value.get<std::string>());
+        else if (value.is_number_integer()) p.integer(value.get<int64_t>());
+        else if (value.is_number()) p.real(value.get<double>());
+        else return false;
+    }
+    return true;
+}
+
+std::string plistOf(const Emitter& e, const std::string& texture, const std::string& embedded,
+                    const nlohmann::json& extra) {
     PlistWriter p;
     p.beginDict();
     realKey(p, "angle", e.angle);
@@ -193,6 +218,7 @@ std::string plistOf(const Emitter& e, const std::string& texture, const std::str
     realKey(p, "startParticleSizeVariance", e.startSizeVariance);
     realKey(p, "tangentialAccelVariance", e.tangentialAccelVariance);
     realKey(p, "tangentialAcceleration", e.tangentialAcceleration);
+    if (!extraKeys(p, extra)) return {};
     p.key("textureFileName");
     p.string(texture);
     if (!embedded.empty()) {
@@ -224,7 +250,11 @@ bool ParticleWriter::write(const nlohmann::json& entry, const Output& out) {
         if (!readFile(out.pathOf(texture), png)) return reportFailure(file, "texture " + texture + " not written");
         embedded = base64(gzip(png));
     }
-    if (!writeFile(out.pathOf(file), plistOf(*emitter, texture, embedded))) return reportFailure(file, "cannot write");
+    // A designer's file may name a texture that travels only inside it.
+    const std::string name = entry.value("textureFileName", texture);
+    const std::string plist = plistOf(*emitter, name, embedded, entry.value("extraKeys", nlohmann::json::object()));
+    if (plist.empty()) return reportFailure(file, "\"extraKeys\" takes strings and numbers only");
+    if (!writeFile(out.pathOf(file), plist)) return reportFailure(file, "cannot write");
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "LabelFont.h"
 #include "Output.h"
 #include "ParticleWriter.h"
+#include "PatternWriter.h"
 #include "PictureWriter.h"
 #include "SkeletonWriter.h"
 #include "SoundWriter.h"
@@ -30,7 +31,8 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Pictures come first: particle files may embed a texture that must already be on disk.
 const std::vector<std::pair<std::string, Writer>>& writersInOrder() {
     static const std::vector<std::pair<std::string, Writer>> writers = {
-        {"picture", assetgen::PictureWriter::write}, {"skeleton", assetgen::SkeletonWriter::write},
+        {"picture", assetgen::PictureWriter::write}, {"pattern", assetgen::PatternWriter::write},
+        {"skeleton", assetgen::SkeletonWriter::write},
         {"particle", assetgen::ParticleWriter::write}, {"table", assetgen::TableWriter::write},
         {"sound", assetgen::SoundWriter::writeEffect}, {"voice", assetgen::SoundWriter::writeVoice},
         {"music", assetgen::SoundWriter::writeMusic},

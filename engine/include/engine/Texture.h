@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Decoded RGBA8888 pixels, top row first.
+// Decoded RGBA8888 pixels, top row first, from a PNG or a TIFF (known by their signatures).
 class Image : public Ref {
 public:
     static Image* create();

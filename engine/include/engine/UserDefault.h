@@ -23,6 +23,9 @@ public:
     void setStringForKey(const char* key, const std::string& value);
     bool hasKey(const char* key);
     void flush();
+    // Writes the store only when a value changed since it was read or last written, as a
+    // program that is stopped does on its way out.
+    void flushIfChanged();
 
     // Reload from the writable folder (after the host or a test changed it).
     void reload();
@@ -34,6 +37,7 @@ private:
     std::string storePath() const;
     ValueMap values_;
     bool loaded_ = false;
+    bool unsaved_ = false;   // values_ differ from what the store holds
     std::string loadedPath_;   // the store values_ came from; a new writable folder reloads
 };
 

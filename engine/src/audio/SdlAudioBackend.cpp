@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "SdlSubsystem.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ void SdlAudioBackend::ChunkFree::operator()(Mix_Chunk* chunk) const {
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!startSdlSubsystem(SDL_INIT_AUDIO)) {
         log(LogPriority::Warn, "Audio", "no audio device (%s); sounds stay silent", SDL_GetError());
         return nullptr;
     }

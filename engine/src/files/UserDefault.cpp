@@ -66,6 +66,7 @@ void UserDefault::ensureLoaded() {
     if (loaded_ && path == loadedPath_) return;
     loaded_ = true;
     loadedPath_ = path;
+    unsaved_ = false;
     values_.clear();
     if (!exists(path)) return;
     std::error_code notFile;
@@ -146,7 +147,10 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
 void UserDefault::setValue(const char* key, Value value) {
     if (!key) return;
     ensureLoaded();
-    values_[key] = std::move(value);
+    Value& stored = values_[key];
+    if (stored == value) return;
+    stored = std::move(value);
+    unsaved_ = true;
 }
 
 void UserDefault::setBoolForKey(const char* key, bool value) { setValue(key, Value(value)); }
@@ -171,6 +175,11 @@ void UserDefault::flush() {
         return;
     }
     syncFolderOf(path);
+    unsaved_ = false;
+}
+
+void UserDefault::flushIfChanged() {
+    if (loaded_ && storePath() == loadedPath_ && unsaved_) flush();
 }
 
 } // namespace engine

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "media/TiffDecoder.h"
 
 namespace engine {
 namespace {
@@ -35,6 +37,37 @@ bool pngChunksFit(const uint8_t* data, size_t length) {
     return at == length;
 }
 
+std::optional<DecodedPicture> decodePng(const uint8_t* data, size_t length) {
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
+    if (!stream) return std::nullopt;
+    if (!IMG_isPNG(stream)) {
+        SDL_RWclose(stream);
+        return std::nullopt;
+    }
+    if (!pngChunksFit(data, length)) {
+        SDL_RWclose(stream);
+        log(LogPriority::Error, kTag, "a PNG chunk runs past the end of the picture's %zu bytes", length);
+        return std::nullopt;
+    }
+    SDL_Surface* decoded = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
+    if (!decoded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) return std::nullopt;
+
+    DecodedPicture picture{rgba->w, rgba->h, {}};
+    const size_t rowBytes = static_cast<size_t>(picture.width) * 4;
+    picture.rgba.resize(rowBytes * static_cast<size_t>(picture.height));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(picture.rgba.data() + rowBytes * static_cast<size_t>(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, rowBytes);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
 } // namespace
 
 Image* Image::create() { return createAutoreleased<Image>(); }
@@ -54,36 +87,15 @@ bool Image::initWithImageFile(const std::string& path) {
 
 bool Image::initWithImageData(const uint8_t* data, size_t length) {
     if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return false;
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
-    if (!stream) return false;
-    // Every picture of the pack is a PNG. Asking the library to guess would also run its other
-    // decoders (vector pictures among them) over bytes that are none of theirs.
-    if (!IMG_isPNG(stream)) {
-        SDL_RWclose(stream);
-        return false;
-    }
-    if (!pngChunksFit(data, length)) {
-        SDL_RWclose(stream);
-        log(LogPriority::Error, kTag, "a PNG chunk runs past the end of the picture's %zu bytes", length);
-        return false;
-    }
-    SDL_Surface* decoded = IMG_LoadPNG_RW(stream);
-    SDL_RWclose(stream);
-    if (!decoded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return false;
-
-    width_ = rgba->w;
-    height_ = rgba->h;
-    const size_t rowBytes = static_cast<size_t>(width_) * 4;
-    pixels_.resize(rowBytes * static_cast<size_t>(height_));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(pixels_.data() + rowBytes * static_cast<size_t>(y), static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y,
-                    rowBytes);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    // Each format the pack or a particle file may hold, known by its signature, goes to its own
+    // decoder. Asking the library to guess would also run its other decoders (vector pictures
+    // among them) over bytes that are none of theirs.
+    std::optional<DecodedPicture> picture = hasTiffSignature(data, length) ? decodeTiff(data, length)
+                                                                           : decodePng(data, length);
+    if (!picture) return false;
+    width_ = picture->width;
+    height_ = picture->height;
+    pixels_ = std::move(picture->rgba);
     return true;
 }
 

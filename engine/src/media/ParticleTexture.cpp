@@ -28,10 +28,10 @@ std::string directoryOf(const std::string& file) {
 Texture2D* embeddedTexture(const std::string& data, const std::string& key) {
     const auto decoded = base64Decode(data);
     if (!decoded) return nullptr;
-    const auto png = inflateIfCompressed(*decoded);
-    if (!png) return nullptr;
+    const auto picture = inflateIfCompressed(*decoded);
+    if (!picture) return nullptr;
     Image image;
-    if (!image.initWithImageData(png->data(), png->size())) return nullptr;
+    if (!image.initWithImageData(picture->data(), picture->size())) return nullptr;
     return TextureCache::getInstance()->addImage(&image, key);
 }
 

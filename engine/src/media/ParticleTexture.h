@@ -12,8 +12,8 @@ namespace engine {
 class Texture2D;
 
 // The picture of a particle description: its textureFileName beside the description or on the
-// search paths, else its textureImageData (base64 of a PNG, gzip- or zlib-compressed or not),
-// cached under the file name. Null (logged) when there is neither.
+// search paths, else its textureImageData (base64 of a PNG or a TIFF, gzip- or zlib-compressed
+// or not), cached under the file name. Null (logged) when there is neither.
 Texture2D* particleTexture(const ValueMap& description, const std::string& descriptionFile);
 
 // gzip or zlib streams inflated; anything else is returned as it is.

@@ -11,6 +11,7 @@
 #include "engine/Texture.h"
 #include "media/FrameSpace.h"
 #include "media/GlFrameSync.h"
+#include "SdlSubsystem.h"
 
 namespace engine {
 
@@ -292,7 +293,7 @@ namespace {
 bool startOffscreenVideo(bool& ownsVideo) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool started = startSdlSubsystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     ownsVideo = started;
     return started;

@@ -1,0 +1,12 @@
+#include "SdlSubsystem.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+bool startSdlSubsystem(uint32_t flags) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(flags) == 0;
+}
+
+} // namespace engine
