@@ -360,12 +360,15 @@ TEST_F(LevelTwoMain, EnteredFinishedItSleepsAndOnlyBackFromADreamCelebratesAndLe
         EXPECT_EQ(level->getRaccoon()->getTag(), Phase2_Main::kRaccoonReacting);
         EXPECT_TRUE(level->getSleepParticle()->isActive());
 
+        // Asked for with no delay, the first firework comes in the first tick, then one each 0.5 s.
+        at(kTick);
+        EXPECT_EQ(played("level finish particle.mp3"), fromDream ? 1 : 0);
         at(0.1 + kTick);
         EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
         at(0.5 + kTick);
         EXPECT_EQ(played("GOOD NIGHT ALVIN AND GOOD NIGHT TO ALL OF YOU .mp3"), 1);
         EXPECT_EQ(played("ALVIN IS SLEEPY BUT HE IS STILL VERY HUNGRY LET'S FEED HIM SOME FOOD .mp3"), 0);
-        EXPECT_EQ(played("level finish particle.mp3") > 0, fromDream);
+        EXPECT_EQ(played("level finish particle.mp3"), fromDream ? 2 : 0);
 
         at(2.3 + kTick);
         EXPECT_EQ(level->getRaccoon()->getTag(), Phase2_Main::kRaccoonReady);
