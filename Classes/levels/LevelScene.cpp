@@ -155,7 +155,7 @@ void LevelScene::scheduleUnlock(float seconds) {
 }
 
 void LevelScene::relockInput(float seconds) {
-    unschedule(&LevelScene::setTouchOn);
+    cancelPending(&LevelScene::setTouchOn);
     lockInput(seconds);
 }
 
@@ -173,6 +173,10 @@ double LevelScene::schedulerTime() {
 void LevelScene::lockInput(float seconds) {
     dispatcher()->setEnabled(false);
     scheduleUnlock(seconds);
+}
+
+engine::DelayTime* LevelScene::wait(float seconds) {
+    return engine::DelayTime::create(seconds);
 }
 
 void LevelScene::switchInputOff() {
@@ -329,6 +333,7 @@ unsigned LevelScene::playLoopedEffect(const char* file) {
 }
 
 void LevelScene::stopEffect(unsigned id) {
+    if (id == kNoSound) return;
     engine::AudioEngine::getInstance()->stopEffect(id);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 
 namespace engine {
+class DelayTime;
 class EventListenerKeyboard;
 class Scene;
 class EventListenerTouchOneByOne;
@@ -137,18 +138,16 @@ protected:
     // The same lock, but an unlock already pending is cancelled first, so input returns after
     // exactly `seconds` (a pending timer scheduled again would keep its old time).
     void relockInput(float seconds);
+    // A plain delay inside a level's sequences.
+    static engine::DelayTime* wait(float seconds);
     // Event dispatch off with no unlock of its own: a later step of the level unlocks, or the
     // level leaves and the next scene's entering transition switches input back on.
     static void switchInputOff();
     // A one-shot timer run once after `delay` from now, whether or not it was pending.
     template <class T>
     void rescheduleOnce(void (T::*timer)(float), float delay) {
-        if (isScheduled(timer)) unschedule(timer);
+        cancelPending(timer);
         scheduleOnce(timer, delay);
-    }
-    template <class T>
-    void cancelTimer(void (T::*timer)(float)) {
-        if (isScheduled(timer)) unschedule(timer);
     }
     // Ends every timer of the layer, as a step that is not a leave does, but arms a pending
     // unlock again for the time it had left, so input always comes back.
@@ -185,7 +184,9 @@ protected:
     static void setPicture(engine::Sprite* sprite, const char* file);
 
     // Small pieces every level uses. Effects play once at pitch 1, pan 0, gain 1; a looped one
-    // plays until its id is stopped.
+    // plays until its id is stopped. An id of kNoSound (nothing played yet, or a file missing)
+    // is never sent to the audio engine to stop.
+    static constexpr unsigned kNoSound = 0;
     static unsigned playEffect(const char* file);
     static unsigned playLoopedEffect(const char* file);
     static void stopEffect(unsigned id);

@@ -493,9 +493,9 @@ void phase_3_day::endLeafStep() {
     if (phase_3_parti) phase_3_parti->ResetParticle(false, designScale().point(kBurstAt), kBurstDelay);
     switchInputOff();
     // The sad idles still pending from the drags would wake the happy, then sleeping, hippo.
-    cancelTimer(&phase_3_day::sad_animation);
-    cancelTimer(&phase_3_day::sad_right_step);
-    cancelTimer(&phase_3_day::happy_aniamtion);
+    cancelPending(&phase_3_day::sad_animation);
+    cancelPending(&phase_3_day::sad_right_step);
+    cancelPending(&phase_3_day::happy_aniamtion);
     happy_aniamtion();
 
     leafSprite->stopAllActions();
