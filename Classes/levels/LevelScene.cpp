@@ -199,6 +199,15 @@ void LevelScene::endLevelTimers() {
 void LevelScene::endLevelTimersAndSounds() {
     endLevelTimers();
     engine::AudioEngine::getInstance()->stopAllEffects();
+    cutSoundSteps();
+}
+
+void LevelScene::cutSoundSteps() {
+    soundsCut = true;
+}
+
+void LevelScene::giveSoundsBack() {
+    soundsCut = false;
 }
 
 void LevelScene::leaveToMap(float fade) {
@@ -234,6 +243,7 @@ void LevelScene::navigateToMap(float fade) {
 void LevelScene::fadeTo(SceneFactory next, float fade) {
     if (fadeToScene(fade, next())) return;
     leaving = false;
+    giveSoundsBack();
     dispatcher()->setEnabled(true);
     setKeypadEnabled(true);
     if (keyListener) keyListener->setEnabled(true);

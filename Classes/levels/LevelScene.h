@@ -5,6 +5,7 @@
 #include "engine/Event.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
+#include "kit/SoundStepGate.h"
 
 namespace engine {
 class DelayTime;
@@ -24,7 +25,7 @@ class SettingPanal;
 // own, the back key with its two delivery paths, the input lock, the busy rule and the leave to
 // the level map. A level fills in its Frame values and its scene; the frame runs the build steps
 // around it in their fixed order.
-class LevelScene : public engine::Layer {
+class LevelScene : public engine::Layer, public SoundStepGate {
 public:
     // Where the panel goes on wide screens.
     enum class PanelShift { ToLeftEdge, FiftyLeft };
@@ -77,6 +78,12 @@ public:
     bool init() final;
     // Every way out of a level (the back key, its own leave, the panel's menu button) ends here.
     void onExitTransitionDidStart() override;
+
+    // Called by a leave that has stopped every effect: no sound step of the level starts from
+    // here on, whatever node it waits on. A leave whose scene could not be built gives them back.
+    void cutSoundSteps();
+    void giveSoundsBack();
+    bool soundStepsCut() const override { return soundsCut; }
 
     // The back key: only code 6, and only the first delivery of a press leaves.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
@@ -217,5 +224,6 @@ private:
     const Frame frame;
     bool finishedAtBuild = false;
     bool leaving = false;
+    bool soundsCut = false;
     double unlockDue = 0;   // scheduler time at which the pending unlock fires
 };
