@@ -2,8 +2,21 @@
 
 #include "engine/Audio.h"
 #include "kit/Helpers.h"
+#include "kit/SoundStepGate.h"
 
 using namespace engine;
+
+namespace {
+
+bool soundsCutAbove(const Node* node) {
+    for (; node; node = node->getParent()) {
+        const auto* gate = dynamic_cast<const SoundStepGate*>(node);
+        if (gate && gate->soundStepsCut()) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 SoundAction* SoundAction::create(const std::string& file, float duration) {
     return createAutoreleased<SoundAction>(file, duration);
@@ -17,12 +30,13 @@ bool SoundAction::init(const std::string& file, float duration) {
 
 void SoundAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    if (soundsCutAbove(target)) return;
     id_ = playSoundOnce(file_);
 }
 
 void SoundAction::stop() {
     ActionInterval::stop();
-    AudioEngine::getInstance()->stopEffect(id_);
+    if (id_ != 0) AudioEngine::getInstance()->stopEffect(id_);
 }
 
 SoundAction* SoundAction::clone() const {

@@ -5,7 +5,8 @@
 #include "engine/Action.h"
 
 // Plays a sound effect when it starts and stops it when it ends or is stopped, so a sound
-// longer than the step is cut at the step's end.
+// longer than the step is cut at the step's end. A step whose node lies under a SoundStepGate
+// that has cut its sounds runs its length silently.
 class SoundAction : public engine::ActionInterval {
 public:
     static SoundAction* create(const std::string& file, float duration);

@@ -155,7 +155,7 @@ void LevelScene::scheduleUnlock(float seconds) {
 }
 
 void LevelScene::relockInput(float seconds) {
-    unschedule(&LevelScene::setTouchOn);
+    cancelPending(&LevelScene::setTouchOn);
     lockInput(seconds);
 }
 
@@ -173,6 +173,10 @@ double LevelScene::schedulerTime() {
 void LevelScene::lockInput(float seconds) {
     dispatcher()->setEnabled(false);
     scheduleUnlock(seconds);
+}
+
+engine::DelayTime* LevelScene::wait(float seconds) {
+    return engine::DelayTime::create(seconds);
 }
 
 void LevelScene::switchInputOff() {
@@ -195,6 +199,15 @@ void LevelScene::endLevelTimers() {
 void LevelScene::endLevelTimersAndSounds() {
     endLevelTimers();
     engine::AudioEngine::getInstance()->stopAllEffects();
+    cutSoundSteps();
+}
+
+void LevelScene::cutSoundSteps() {
+    soundsCut = true;
+}
+
+void LevelScene::giveSoundsBack() {
+    soundsCut = false;
 }
 
 void LevelScene::leaveToMap(float fade) {
@@ -230,6 +243,7 @@ void LevelScene::navigateToMap(float fade) {
 void LevelScene::fadeTo(SceneFactory next, float fade) {
     if (fadeToScene(fade, next())) return;
     leaving = false;
+    giveSoundsBack();
     dispatcher()->setEnabled(true);
     setKeypadEnabled(true);
     if (keyListener) keyListener->setEnabled(true);
@@ -329,6 +343,7 @@ unsigned LevelScene::playLoopedEffect(const char* file) {
 }
 
 void LevelScene::stopEffect(unsigned id) {
+    if (id == kNoSound) return;
     engine::AudioEngine::getInstance()->stopEffect(id);
 }
 

@@ -5,8 +5,10 @@
 #include "engine/Event.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
+#include "kit/SoundStepGate.h"
 
 namespace engine {
+class DelayTime;
 class EventListenerKeyboard;
 class Scene;
 class EventListenerTouchOneByOne;
@@ -23,7 +25,7 @@ class SettingPanal;
 // own, the back key with its two delivery paths, the input lock, the busy rule and the leave to
 // the level map. A level fills in its Frame values and its scene; the frame runs the build steps
 // around it in their fixed order.
-class LevelScene : public engine::Layer {
+class LevelScene : public engine::Layer, public SoundStepGate {
 public:
     // Where the panel goes on wide screens.
     enum class PanelShift { ToLeftEdge, FiftyLeft };
@@ -76,6 +78,12 @@ public:
     bool init() final;
     // Every way out of a level (the back key, its own leave, the panel's menu button) ends here.
     void onExitTransitionDidStart() override;
+
+    // Called by a leave that has stopped every effect: no sound step of the level starts from
+    // here on, whatever node it waits on. A leave whose scene could not be built gives them back.
+    void cutSoundSteps();
+    void giveSoundsBack();
+    bool soundStepsCut() const override { return soundsCut; }
 
     // The back key: only code 6, and only the first delivery of a press leaves.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
@@ -137,18 +145,16 @@ protected:
     // The same lock, but an unlock already pending is cancelled first, so input returns after
     // exactly `seconds` (a pending timer scheduled again would keep its old time).
     void relockInput(float seconds);
+    // A plain delay inside a level's sequences.
+    static engine::DelayTime* wait(float seconds);
     // Event dispatch off with no unlock of its own: a later step of the level unlocks, or the
     // level leaves and the next scene's entering transition switches input back on.
     static void switchInputOff();
     // A one-shot timer run once after `delay` from now, whether or not it was pending.
     template <class T>
     void rescheduleOnce(void (T::*timer)(float), float delay) {
-        if (isScheduled(timer)) unschedule(timer);
+        cancelPending(timer);
         scheduleOnce(timer, delay);
-    }
-    template <class T>
-    void cancelTimer(void (T::*timer)(float)) {
-        if (isScheduled(timer)) unschedule(timer);
     }
     // Ends every timer of the layer, as a step that is not a leave does, but arms a pending
     // unlock again for the time it had left, so input always comes back.
@@ -185,7 +191,9 @@ protected:
     static void setPicture(engine::Sprite* sprite, const char* file);
 
     // Small pieces every level uses. Effects play once at pitch 1, pan 0, gain 1; a looped one
-    // plays until its id is stopped.
+    // plays until its id is stopped. An id of kNoSound (nothing played yet, or a file missing)
+    // is never sent to the audio engine to stop.
+    static constexpr unsigned kNoSound = 0;
     static unsigned playEffect(const char* file);
     static unsigned playLoopedEffect(const char* file);
     static void stopEffect(unsigned id);
@@ -216,5 +224,6 @@ private:
     const Frame frame;
     bool finishedAtBuild = false;
     bool leaving = false;
+    bool soundsCut = false;
     double unlockDue = 0;   // scheduler time at which the pending unlock fires
 };

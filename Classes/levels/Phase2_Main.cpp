@@ -205,14 +205,6 @@ constexpr Dream kDreams[2] = {
      "Phs2_Main_Popup3.png", 6.3f},
 };
 
-engine::DelayTime* wait(float seconds) {
-    return engine::DelayTime::create(seconds);
-}
-
-void inputOff() {
-    engine::Director::getInstance()->getEventDispatcher()->setEnabled(false);
-}
-
 } // namespace
 
 Phase2_Main::Phase2_Main() : LevelScene(kFrame) {}
@@ -489,8 +481,7 @@ void Phase2_Main::dropFood(int food) {
         shadow->runAction(engine::Sequence::create(wait(kFoodBackTime), engine::Show::create(),
                                                    SoundAction::create(kTapSound, kTapSoundLength)));
     }
-    unschedule(&LevelScene::setTouchOn);
-    lockInput(kDropLock);
+    relockInput(kDropLock);
     selectedFood = 0;
 }
 
@@ -525,7 +516,8 @@ void Phase2_Main::stirInSleep() {
 
 // The raccoon stands up and hides while the side view runs to the toilet and back. The whole
 // trip keeps the level busy, so a food picked or dropped meanwhile cannot stop the raccoon while
-// it is hidden, and at the trip's end the raccoon is shown again whatever happened.
+// it is hidden, and at the trip's end the raccoon is shown again whatever happened. It reacts
+// (tag 10) from the stand-up to the end of the sit-down: a tap where it sat finds nobody there.
 void Phase2_Main::goToToilet() {
     const DesignScale design = designScale();
     lastFood = 0;
@@ -536,6 +528,7 @@ void Phase2_Main::goToToilet() {
 
     raccoon.body->stopAllActions();
     if (raccoon.copy) raccoon.copy->stopAllActions();
+    raccoon.body->setTag(kRaccoonReacting);
     raccoon.clear();
     raccoon.add(kStandUp, false);
     const float standUp = raccoon.length({kStandUp});
@@ -544,7 +537,7 @@ void Phase2_Main::goToToilet() {
     raccoon.body->runAction(engine::Sequence::create(
         wait(standUp), engine::Hide::create(), sideRaccoon.setStep("Running", true), wait(kTripWalk), wait(kTripAway),
         sideRaccoon.setStep("Running", true), wait(kTripWalk), engine::Show::create(), raccoon.setStep(kSitDown, false),
-        wait(sitDown)));
+        wait(sitDown), TagChange::create(kRaccoonReady)));
 
     if (sideRaccoon.body) {
         const float away = kTripDistance * design.sx;
@@ -676,7 +669,7 @@ void Phase2_Main::show_Popup(int kind) {
         bubbleKind = dream.bubble;
         setPicture(bubbleSprite, dream.picture);
         scheduleOnce(&Phase2_Main::open_SubView, dream.leaveAfter);
-        inputOff();
+        switchInputOff();
         fadeInPopup(popupBackground);
     }
     if (bubbleSprite) bubbleSprite->runAction(engine::ScaleTo::create(kBubbleTime, 1.0f));

@@ -249,7 +249,7 @@ void Phase5::new_Mosquito_Come(float) {
 bool Phase5::onTouchesBegan(engine::Touch*, engine::Event*) {
     isSad = false;
     idleSeconds = 0;
-    unschedule(&Phase5::char_Sad_Counter);
+    cancelPending(&Phase5::char_Sad_Counter);
 
     for (int j = 1; j <= kMosquitoCount; ++j) {
         const engine::SkeletonAnimation* m = getMosquito(j);
@@ -380,7 +380,7 @@ void Phase5::afterSwat() {
 
 void Phase5::endHunt() {
     callOffRemainingMosquitoes();
-    unschedule(&Phase5::mosquito_Move);
+    cancelPending(&Phase5::mosquito_Move);
     stopEffect(flySoundId);
     playEffect(kHuntOverVoice);
     if (tube) {

@@ -496,6 +496,5 @@ void Phase_6::happy_aniamtion(float) {
     monkey->clearTracks();
     monkey->stopAllActions();
     monkey->setAnimation(kAnimationTrack, "Happy", false);
-    unschedule(&Phase_6::normal_animation);
-    scheduleOnce(&Phase_6::normal_animation, GetAnimationDuration(monkey, "Happy"));
+    rescheduleOnce(&Phase_6::normal_animation, GetAnimationDuration(monkey, "Happy"));
 }

@@ -169,19 +169,17 @@ void Phase_6::lock() {
 }
 
 void Phase_6::happy() {
-    unschedule(&Phase_6::happy_aniamtion);
-    scheduleOnce(&Phase_6::happy_aniamtion, kHappyDelay);
+    rescheduleOnce(&Phase_6::happy_aniamtion, kHappyDelay);
 }
 
 void Phase_6::rearmIdle() {
-    unschedule(&Phase_6::idel_aniamtion);
+    cancelPending(&Phase_6::idel_aniamtion);
     schedule(&Phase_6::idel_aniamtion, kIdleInterval, engine::kRepeatForever, kIdleDelay);
 }
 
 void Phase_6::praise() {
     praiseIndex = static_cast<int>(engine::random32() % kPraiseLineCount) + 1;
-    unschedule(&Phase_6::vocal_main);
-    scheduleOnce(&Phase_6::vocal_main, kPraiseDelay);
+    rescheduleOnce(&Phase_6::vocal_main, kPraiseDelay);
 }
 
 void Phase_6::vocal_main(float) {
@@ -224,7 +222,7 @@ void Phase_6::stopBall() {
     const DesignScale design = designScale();
     const Vec2 spot = design.point(kBallStop.x, kBallStop.y);
     TapSound();
-    unschedule(&Phase_6::toy_effects);
+    cancelPending(&Phase_6::toy_effects);
     ball.body->stopAllActions();
     ball.body->setRotation(0);
     auto* bounces = engine::Sequence::create(engine::JumpTo::create(kBallBounce, spot, 150 * design.sy, 1),
@@ -380,8 +378,8 @@ void Phase_6::update_main(float) {
 }
 
 void Phase_6::offerTeddy() {
-    unschedule(&Phase_6::update_main);
-    unschedule(&Phase_6::effects_toy_rendom);
+    cancelPending(&Phase_6::update_main);
+    cancelPending(&Phase_6::effects_toy_rendom);
     relockInput(kTeddyOfferLock);
     teddyOffered = true;
     if (!teddy) return;
@@ -431,12 +429,11 @@ void Phase_6::catchTeddy() {
     }
 
     praiseIndex = kFinalLine;
-    unschedule(&Phase_6::vocal_main);
-    scheduleOnce(&Phase_6::vocal_main, kPraiseDelay);
+    rescheduleOnce(&Phase_6::vocal_main, kPraiseDelay);
 
-    unschedule(&Phase_6::normal_animation);
-    unschedule(&Phase_6::idel_aniamtion);
-    unschedule(&Phase_6::happy_aniamtion);
+    cancelPending(&Phase_6::normal_animation);
+    cancelPending(&Phase_6::idel_aniamtion);
+    cancelPending(&Phase_6::happy_aniamtion);
 
     const float asleep = GetAnimationDuration(monkey, "Catching_Toy_And_Sleeping");
     if (monkey) {

@@ -68,10 +68,6 @@ constexpr const char* kFinalSleep = "Raccoon_Final_Sleeping.mp3";
 constexpr float kFinalSleepLength = 1.0f;
 constexpr float kFinalSleepTail = 1.0f;
 
-engine::DelayTime* wait(float seconds) {
-    return engine::DelayTime::create(seconds);
-}
-
 void runWaterFrames(engine::Sprite* sprite) {
     if (!sprite) return;
     engine::Animation* frames = engine::Animation::create();

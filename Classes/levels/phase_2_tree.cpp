@@ -106,10 +106,6 @@ constexpr Vec2 kVanishAt{729, 163};
 // The praise voices, picked by (random & 3) + 1.
 constexpr const char* kPraises[] = {"GOOD JOB .mp3", "THAT'S PERFECT .mp3", "THAT'S RIGHT .mp3", "WELL DONE .mp3"};
 
-engine::DelayTime* wait(float seconds) {
-    return engine::DelayTime::create(seconds);
-}
-
 Vec2 fromEdge(float x, float y) {
     const DesignScale design = designScale();
     return {x * design.sx - static_cast<float>(I5_Width), y * design.sy};
@@ -121,11 +117,11 @@ engine::Action* movementAt(int place) {
     if (place == 1) {
         return engine::RepeatForever::create(engine::Sequence::create(
             engine::RotateTo::create(1.0f, -45), engine::MoveTo::create(0.5f, design.point(800, 150)),
-            engine::RotateTo::create(1.0f, 0), wait(0.5f)));
+            engine::RotateTo::create(1.0f, 0), engine::DelayTime::create(0.5f)));
     }
     if (place == 2) {
         return engine::RepeatForever::create(engine::Sequence::create(engine::MoveTo::create(0.5f, design.point(516, 350)),
-                                                                      wait(1.0f),
+                                                                      engine::DelayTime::create(1.0f),
                                                                       engine::MoveTo::create(0.5f, design.point(516, 400))));
     }
     return nullptr;
@@ -245,8 +241,7 @@ void phase_2_tree::spinWindmills() {
 void phase_2_tree::findRaccoon() {
     TapSound();
     voiceStep = static_cast<int>(engine::random32() & 3) + 1;
-    unschedule(&phase_2_tree::vocal_main_sound);
-    scheduleOnce(&phase_2_tree::vocal_main_sound, kPraiseDelay);
+    rescheduleOnce(&phase_2_tree::vocal_main_sound, kPraiseDelay);
     switch (hidePlace) {
     case 1: firstFind(); break;
     case 2: secondFind(); break;
@@ -268,8 +263,7 @@ void phase_2_tree::firstFind() {
     raccoon->runAction(engine::Spawn::create(
         engine::Sequence::create(engine::MoveTo::create(kHopTime, hop), wait(happy), engine::MoveTo::create(kHopTime, at)),
         engine::Sequence::create(wait(kHopTime), SetAnimation::create(raccoon, kHappy, false))));
-    unschedule(&phase_2_tree::char_pos);
-    scheduleOnce(&phase_2_tree::char_pos, happy + kFoundSlack);
+    rescheduleOnce(&phase_2_tree::char_pos, happy + kFoundSlack);
     lockInput(happy + kFoundSlack);
 }
 
@@ -280,8 +274,7 @@ void phase_2_tree::secondFind() {
     raccoon->setPosition(designScale().point(kSecondFindAt.x, kSecondFindAt.y));
     playEffect(kHappySound);
     raccoon->runAction(SetAnimation::create(raccoon, kHappy, false));
-    unschedule(&phase_2_tree::char_pos);
-    scheduleOnce(&phase_2_tree::char_pos, happy + kFoundSlack);
+    rescheduleOnce(&phase_2_tree::char_pos, happy + kFoundSlack);
     lockInput(happy + kFoundSlack);
 }
 

@@ -173,7 +173,7 @@ void startSpotLoop(engine::Sprite* spot, Vec2 place, const SpotLoop& loop) {
 
 } // namespace
 
-phase_3_day::phase_3_day() : LevelScene(kFrame) {}
+phase_3_day::phase_3_day() : HippoRoom(kFrame) {}
 
 phase_3_day* phase_3_day::create() {
     return engine::createAutoreleased<phase_3_day>();
@@ -203,14 +203,8 @@ void phase_3_day::buildRoom() {
         lightSprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::RotateTo::create(kLampSwingTime, kLampSwing), engine::RotateTo::create(kLampSwingTime, 0))));
     }
-    popupBackground = addPicture(this, kPopup, designScale().point(kPopupAt), full, kPopupZOrder);
-    if (popupBackground) {
-        popupBackground->setVisible(false);
-        popupBackground->setOpacity(0);
-    }
-    bedShadowSprite = addPicture(this, kBedShadow, designScale().point(kBedShadowAt), full);
-    backPartSprite = addPicture(this, kBackPart, designScale().point(kBackPartAt), full);
-    pillowSprite = addPicture(this, kPillow, designScale().point(kPillowAt), full);
+    buildPopup();
+    buildBedPieces();
 }
 
 void phase_3_day::buildTools() {
@@ -223,9 +217,7 @@ void phase_3_day::buildTools() {
 
 void phase_3_day::buildHippo() {
     hippo = HippoFigure::load(this, kHippoAt);
-    sleepParticle = addParticles(this, kSleepZ, designScale().point(kSleepZAt), scaled(designScaleVec(), kSleepZScale),
-                                 kSleepZOrder, false);
-    if (sleepParticle) sleepParticle->setVisible(false);
+    buildSleepZs();
 
     if (wasFinishedAtBuild()) {
         hippo.play(kSleepWithoutBlanket, true);
@@ -336,7 +328,7 @@ bool phase_3_day::onTouchesBegan(engine::Touch*, engine::Event*) {
     } else if (step == Step::Leaf && leafSprite && leafSprite->getBoundingBox().containsPoint(touchLocation)) {
         holdTool(kLeaf);
     } else if (level_complted_3 == 1 && hippo.contains(touchLocation)) {
-        tapSleepingHippo();
+        tapAsleep(kSleepWithoutBlanketTap, kSleepWithoutBlanket);
     }
     return true;
 }
@@ -353,15 +345,6 @@ void phase_3_day::chnage_texture_leaf() {
     leafSprite->runAction(
         engine::RepeatForever::create(engine::Animate::create(frameAnimation(kLeafFrames, kLeafFrameCount,
                                                                              kLeafFrameTime))));
-}
-
-void phase_3_day::tapSleepingHippo() {
-    if (!hippo.body) return;
-    TapSound();
-    hippo.run(engine::Sequence::create(SetAnimation::create(hippo.body, kSleepWithoutBlanketTap, false),
-                                       engine::DelayTime::create(hippo.length(kSleepWithoutBlanketTap)),
-                                       SetAnimation::create(hippo.body, kSleepWithoutBlanket, true)));
-    relockInput(hippo.length(kSleepWithoutBlanketTap));
 }
 
 void phase_3_day::onTouchesMoved(engine::Touch*, engine::Event*) {
@@ -493,9 +476,9 @@ void phase_3_day::endLeafStep() {
     if (phase_3_parti) phase_3_parti->ResetParticle(false, designScale().point(kBurstAt), kBurstDelay);
     switchInputOff();
     // The sad idles still pending from the drags would wake the happy, then sleeping, hippo.
-    cancelTimer(&phase_3_day::sad_animation);
-    cancelTimer(&phase_3_day::sad_right_step);
-    cancelTimer(&phase_3_day::happy_aniamtion);
+    cancelPending(&phase_3_day::sad_animation);
+    cancelPending(&phase_3_day::sad_right_step);
+    cancelPending(&phase_3_day::happy_aniamtion);
     happy_aniamtion();
 
     leafSprite->stopAllActions();
@@ -544,8 +527,4 @@ void phase_3_day::returnLeaf() {
     leafSprite->runAction(engine::RepeatForever::create(pulse()));
     lockInput(kLeafReturnLock);
     heldTool = kNoTool;
-}
-
-void phase_3_day::navigate(float) {
-    leaveFinished();
 }

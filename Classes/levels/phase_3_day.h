@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "levels/HippoFigure.h"
-#include "levels/LevelScene.h"
+#include "levels/HippoRoom.h"
 
 namespace engine {
 class Animation;
@@ -21,7 +20,7 @@ extern ParticleSetup* phase_3_parti;
 
 // Level 3's hot room: a sweating hippo in bed. The towel wipes its 13 sweat drops, then the leaf
 // heals its 19 itch marks; the hippo is happy, falls asleep and the level fades back to the map.
-class phase_3_day : public LevelScene {
+class phase_3_day : public HippoRoom {
 public:
     static constexpr int kDropCount = 13;
     static constexpr int kMarkCount = 19;
@@ -55,7 +54,6 @@ public:
     void sleeping_aniamtion(float dt = 0);
     void vocal_method(float dt = 0);
     void wipe_images(float dt = 0);
-    void navigate(float dt = 0);
 
     // Drops are numbered 1 to 13 and marks 1 to 19; null before they are built.
     engine::Sprite* getDrop(int drop) const { return sweatDrops[drop - 1]; }
@@ -64,9 +62,6 @@ public:
     engine::Sprite* getLeaf() const { return leafSprite; }
     engine::Sprite* getLamp() const { return lightSprite; }
     engine::Sprite* getBackground() const { return backgroundSprite; }
-    engine::Sprite* getPopupBackground() const { return popupBackground; }
-    engine::ParticleSystemQuad* getSleepParticle() const { return sleepParticle; }
-    engine::SkeletonAnimation* getHippo() const { return hippo.body; }
     int getHeldTool() const { return heldTool; }
     Step getStep() const { return step; }
     int getWipedDrops() const { return wipedDrops; }
@@ -87,7 +82,6 @@ private:
     void chnage_texture_leaf();
 
     void holdTool(int tool);
-    void tapSleepingHippo();
     void moveTowel(engine::Vec2 finger);
     void moveLeaf(engine::Vec2 finger);
     void wipeDrop(int i);
@@ -100,14 +94,9 @@ private:
     void slideIn(engine::Sprite* tool) const;
     void slideOut(engine::Sprite* tool) const;
 
-    engine::ParticleSystemQuad* sleepParticle = nullptr;
     engine::Sprite* backgroundSprite = nullptr;
     engine::Sprite* backBgSprite = nullptr;
     engine::Sprite* lightSprite = nullptr;
-    engine::Sprite* backPartSprite = nullptr;
-    engine::Sprite* bedShadowSprite = nullptr;
-    engine::Sprite* pillowSprite = nullptr;
-    HippoFigure hippo;
     std::array<engine::Sprite*, kDropCount> sweatDrops{};
     std::array<engine::Sprite*, kMarkCount> itchMarks{};
     std::array<bool, kDropCount> dropWiped{};
@@ -115,7 +104,6 @@ private:
     engine::Sprite* towelSprite = nullptr;
     engine::Sprite* leafSprite = nullptr;
     int heldTool = kNoTool;
-    engine::Sprite* popupBackground = nullptr;
     engine::Sprite* shoesSprite1 = nullptr;
     engine::Sprite* shoesSprite2 = nullptr;
     int hippoReacting = 0;

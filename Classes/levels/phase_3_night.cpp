@@ -128,7 +128,7 @@ bool holds(const engine::Node* node, Vec2 point) {
 
 } // namespace
 
-phase_3_night::phase_3_night() : LevelScene(kFrame) {}
+phase_3_night::phase_3_night() : HippoRoom(kFrame) {}
 
 phase_3_night* phase_3_night::create() {
     return engine::createAutoreleased<phase_3_night>();
@@ -150,9 +150,7 @@ void phase_3_night::buildScene() {
     buildBed();
     set_charcter();
     buildFireplace();
-    sleepParticle = addParticles(this, kSleepZ, designScale().point(kSleepZAt), scaled(designScaleVec(), kSleepZScale),
-                                 kSleepZOrder, false);
-    if (sleepParticle) sleepParticle->setVisible(false);
+    buildSleepZs();
 }
 
 void phase_3_night::buildWindowAndRoom() {
@@ -161,18 +159,12 @@ void phase_3_night::buildWindowAndRoom() {
     snowParticle = addParticles(this, "New_Snow_Falling.plist", designScale().point(kSnowAt), full, 0, true);
     tapBurst = addParticles(this, "Tree_Touch.plist", kParkedAt, full, kBurstZOrder, true);
     backgroundSprite = addPicture(this, "phase 03_night_bg.png", designScale().point(kRoomAt), full);
-    popupBackground = addPicture(this, kPopup, designScale().point(kPopupAt), full, kPopupZOrder);
-    if (popupBackground) {
-        popupBackground->setVisible(false);
-        popupBackground->setOpacity(0);
-    }
+    buildPopup();
 }
 
 void phase_3_night::buildBed() {
     const Vec2 full = designScaleVec();
-    bedShadowSprite = addPicture(this, kBedShadow, designScale().point(kBedShadowAt), full);
-    backPartSprite = addPicture(this, kBackPart, designScale().point(kBackPartAt), full);
-    pillowSprite = addPicture(this, kPillow, designScale().point(kPillowAt), full);
+    buildBedPieces();
     blanketSprite = addPicture(this, "phase 03_night_bencat.png", designScale().point(kBlanketAt), full, kBlanketZOrder);
     if (blanketSprite) {
         blanketSprite->setAnchorPoint(kBlanketAnchor);
@@ -361,10 +353,6 @@ void phase_3_night::sleeping_aniamtion(float) {
     fadeInSleep(popupBackground, sleepParticle);
 }
 
-void phase_3_night::navigate(float) {
-    leaveFinished();
-}
-
 // ---- taps ----
 
 bool phase_3_night::onTouchesBegan(engine::Touch*, engine::Event*) {
@@ -376,12 +364,7 @@ bool phase_3_night::onTouchesBegan(engine::Touch*, engine::Event*) {
 
 bool phase_3_night::tapSleepingHippo() {
     if (level_complted_3 != 1 || !hippo.contains(touchLocation)) return false;
-    TapSound();
-    const float tap = hippo.length(kSleepWithBlanketTap);
-    hippo.run(engine::Sequence::create(SetAnimation::create(hippo.body, kSleepWithBlanketTap, false),
-                                       engine::DelayTime::create(tap),
-                                       SetAnimation::create(hippo.body, kSleepWithBlanket, true)));
-    relockInput(tap);
+    tapAsleep(kSleepWithBlanketTap, kSleepWithBlanket);
     return true;
 }
 

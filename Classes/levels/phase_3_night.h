@@ -1,7 +1,6 @@
 #pragma once
 
-#include "levels/HippoFigure.h"
-#include "levels/LevelScene.h"
+#include "levels/HippoRoom.h"
 
 namespace engine {
 class ParticleSystemQuad;
@@ -20,7 +19,7 @@ extern ParticleSetup* phase_3_night_parti;
 // Level 3's cold room: a shivering hippo on a snowy night. The child lights the fire and puts
 // the blanket on, in either order; then the hippo asks for five body parts to be tapped, one
 // after another, falls asleep and the level fades back to the map.
-class phase_3_night : public LevelScene {
+class phase_3_night : public HippoRoom {
 public:
     static constexpr int kBodyParts = 5;
     // The blanket's opacity marks the progress: on the bench, on the hippo, then one less for
@@ -54,7 +53,6 @@ public:
     void vocal_method(float dt = 0);
     void night_ambiyance_sound(float dt = 0);
     void check_two_tool();
-    void navigate(float dt = 0);
 
     // Body part k (1 to 5): its tap rectangle in the layer's own space.
     static engine::Rect zoneRect(int k);
@@ -63,13 +61,10 @@ public:
     engine::Sprite* getWood() const { return woodSprite; }
     engine::Sprite* getFire() const { return fireSprite; }
     engine::Sprite* getGlow() const { return glowSprite; }
-    engine::Sprite* getPopupBackground() const { return popupBackground; }
     engine::Sprite* getBackground() const { return backgroundSprite; }
     engine::ParticleSystemQuad* getTapBurst() const { return tapBurst; }
-    engine::ParticleSystemQuad* getSleepParticle() const { return sleepParticle; }
     engine::ParticleSystemQuad* getSnow() const { return snowParticle; }
     SkeletonSprite* getHintHand() const { return hintHand; }
-    engine::SkeletonAnimation* getHippo() const { return hippo.body; }
     int getToolCount() const { return toolCount; }
     int getBodyPartStep() const { return bodyPartStep; }
     bool isFireLit() const { return fireLit == 1; }
@@ -104,17 +99,11 @@ private:
     engine::ParticleSystemQuad* snowParticle = nullptr;
     engine::ParticleSystemQuad* tapBurst = nullptr;
     engine::Sprite* backgroundSprite = nullptr;
-    engine::Sprite* popupBackground = nullptr;
-    engine::Sprite* bedShadowSprite = nullptr;
-    engine::Sprite* backPartSprite = nullptr;
-    engine::Sprite* pillowSprite = nullptr;
     engine::Sprite* upPartSprite = nullptr;
     engine::Sprite* blanketSprite = nullptr;
-    HippoFigure hippo;
     engine::Sprite* woodSprite = nullptr;
     engine::Sprite* fireSprite = nullptr;
     engine::Sprite* glowSprite = nullptr;
-    engine::ParticleSystemQuad* sleepParticle = nullptr;
     SkeletonSprite* hintHand = nullptr;
     int fireLit = 0;
     int toolCount = 0;

@@ -328,6 +328,16 @@ void SettingPanal::stopParentLevel() {
     level->unscheduleAllCallbacks();
 }
 
+void SettingPanal::cutParentSoundSteps(bool cut) {
+    auto* level = dynamic_cast<LevelScene*>(getParent());
+    if (!level) return;
+    if (cut) {
+        level->cutSoundSteps();
+    } else {
+        level->giveSoundsBack();
+    }
+}
+
 void SettingPanal::setParentKeypad(bool on) {
     engine::Node* level = getParent();
     if (level && level->isLayer()) static_cast<engine::Layer*>(level)->setKeypadEnabled(on);
@@ -349,6 +359,7 @@ void SettingPanal::Menu(engine::Ref* sender) {
     if (leaving()) return;
     leaving_ = true;
     engine::AudioEngine::getInstance()->stopAllEffects();
+    cutParentSoundSteps(true);
     stopParentLevel();
     TapSound();
     disable_all_button();
@@ -356,6 +367,7 @@ void SettingPanal::Menu(engine::Ref* sender) {
     settingState = kClosed;
     if (!fadeToScene(kMapFade, LevelScreen::scene())) {
         leaving_ = false;
+        cutParentSoundSteps(false);
         enable_all_button(0);
         return;
     }
@@ -475,8 +487,11 @@ void SettingPanal::step(Button& button, int by, bool ignorePulse) {
                     level_three_check);
         return;
     }
+    cutParentSoundSteps(true);
     leaving_ = fadeToScene(kLevelFade, factory());
-    if (!leaving_) giveInputBack(by);
+    if (leaving_) return;
+    cutParentSoundSteps(false);
+    giveInputBack(by);
 }
 
 // A step whose level could not be built leaves this level as it was before the tap.

@@ -84,6 +84,9 @@ private:
     void press(engine::MenuItemImage* item) const;
     void pressForNextOrPrevious(engine::MenuItemImage* item) const;
     void stopParentLevel();
+    // A leave from the level: no sound step of it starts after the effects were stopped, or
+    // again once the leave could not be made.
+    void cutParentSoundSteps(bool cut);
     void setParentKeypad(bool on);
     void step(Button& button, int by, bool ignorePulse);
     void giveInputBack(int by);

@@ -317,7 +317,7 @@ size_t Node::getNumberOfRunningActions() const { return actionManager().getNumbe
 
 // ---- Timers ----
 
-void Node::scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay) {
+void Node::scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned repeat, std::optional<float> delay) {
     if (!selector) {
         log(LogPriority::Warn, kTag, "schedule: null callback");
         return;
@@ -330,7 +330,7 @@ void Node::unscheduleSelector(SEL_SCHEDULE selector) { scheduler().unschedule(se
 bool Node::isSelectorScheduled(SEL_SCHEDULE selector) const { return scheduler().isScheduled(selector, this); }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
-                    float delay) {
+                    std::optional<float> delay) {
     if (!callback) {
         log(LogPriority::Warn, kTag, "schedule: empty callback for key \"%s\"", key.c_str());
         return;

@@ -31,7 +31,7 @@ Scheduler::Timer* Scheduler::findTimer(const void* target, SEL_SCHEDULE selector
     return nullptr;
 }
 
-void Scheduler::addTimer(Timer&& timer, float interval, unsigned repeat, float delay, bool paused) {
+void Scheduler::addTimer(Timer&& timer, float interval, unsigned repeat, std::optional<float> delay, bool paused) {
     const std::string* key = timer.selector ? nullptr : &timer.key;
     if (Timer* pending = findTimer(timer.target, timer.selector, key)) {
         // Still pending: it keeps its due time; only the interval changes.
@@ -40,8 +40,7 @@ void Scheduler::addTimer(Timer&& timer, float interval, unsigned repeat, float d
     }
     auto* added = new Timer(std::move(timer));
     added->interval = secondsFromFloat(checkedDuration(interval, "schedule interval"));
-    const double firstDelay = secondsFromFloat(checkedDuration(delay, "schedule delay"));
-    added->due = firstDelay > 0 ? firstDelay : added->interval;
+    added->due = delay ? secondsFromFloat(checkedDuration(*delay, "schedule delay")) : added->interval;
     added->forever = repeat == kRepeatForever;
     added->remaining = repeat;
     added->paused = paused || isTargetPaused(added->target);
@@ -49,8 +48,8 @@ void Scheduler::addTimer(Timer&& timer, float interval, unsigned repeat, float d
     timers_.push_back(added);
 }
 
-void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat, float delay,
-                         bool paused) {
+void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat,
+                         std::optional<float> delay, bool paused) {
     if (!selector || !target) {
         log(LogPriority::Warn, kTag, "schedule: null callback or target");
         return;
@@ -63,7 +62,7 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, un
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, void* target, const std::string& key, float interval,
-                         unsigned repeat, float delay, bool paused, Ref* owner) {
+                         unsigned repeat, std::optional<float> delay, bool paused, Ref* owner) {
     if (!callback || !target) {
         log(LogPriority::Warn, kTag, "schedule: empty callback or null target for key \"%s\"", key.c_str());
         return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ struct TimingCase {
     const char* name;
     float interval;
     unsigned repeat;
-    float delay;
+    std::optional<float> delay;   // none: the call leaves the delay out
     int ticks;
     Events expected;
 };
@@ -69,7 +70,11 @@ class TimingTest : public SchedulerTest, public ::testing::WithParamInterface<Ti
 
 TEST_P(TimingTest, FiresOnTheFramesItIsDue) {
     const TimingCase& c = GetParam();
-    addTicker()->schedule(&Ticker::a, c.interval, c.repeat, c.delay);
+    if (c.delay) {
+        addTicker()->schedule(&Ticker::a, c.interval, c.repeat, *c.delay);
+    } else {
+        addTicker()->schedule(&Ticker::a, c.interval, c.repeat);
+    }
     harness.ticks(c.ticks);
     EXPECT_EQ(events, c.expected);
 }
@@ -80,9 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"OnceAfterPointTwo", 0, 0, 0.2f, 30, {"a@12"}},
                       TimingCase{"DelayZeroFiresAtTheNextTick", 0, 0, 0, 5, {"a@1"}},
                       TimingCase{"DelayThenIntervalRepeatPlusOneFirings", 0.5f, 2, 1.0f, 200, {"a@60", "a@90", "a@120"}},
-                      TimingCase{"NoDelayStartsAfterTheInterval", 0.25f, 1, 0, 100, {"a@15", "a@30"}},
-                      TimingCase{"EveryFrame", 0, kRepeatForever, 0, 3, {"a@1", "a@2", "a@3"}},
-                      TimingCase{"ShorterThanATickFiresOncePerTick", 0.001f, 3, 0, 10, {"a@1", "a@2", "a@3", "a@4"}}),
+                      TimingCase{"NoDelayStartsAfterTheInterval", 0.25f, 1, std::nullopt, 100, {"a@15", "a@30"}},
+                      TimingCase{"IntervalWithDelayZeroStartsAtTheNextTick", 0.25f, 1, 0, 100, {"a@1", "a@15"}},
+                      TimingCase{"EveryFrame", 0, kRepeatForever, std::nullopt, 3, {"a@1", "a@2", "a@3"}},
+                      TimingCase{"ShorterThanATickFiresOncePerTick", 0.001f, 3, std::nullopt, 10, {"a@1", "a@2", "a@3", "a@4"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SchedulerTest, SchedulingAPendingTimerAgainKeepsItsPendingTime) {

@@ -159,12 +159,21 @@ TEST_F(UserDefaultTest, StoreThatIsAFolderStartsEmptyAndIsLeftAlone) {
 }
 
 // A stored real read as an integer or float gives the end of the range, never an overflow.
+// One number that does not fit costs nothing else: the file is read, the other keys kept.
 TEST_F(UserDefaultTest, StoredNumbersBeyondTheirRangeSaturate) {
     dir.write("UserDefault.plist", "<plist><dict><key>SpineResetData</key><real>1e300</real>"
-                                   "<key>Scale_Ratio</key><real>-1e300</real></dict></plist>");
+                                   "<key>Scale_Ratio</key><real>-1e300</real>"
+                                   "<key>level_three_check</key><integer>99999999999999999999999</integer>"
+                                   "<key>below</key><integer>-99999999999999999999999</integer>"
+                                   "<key>language</key><string>fr</string></dict></plist>");
     store().reload();
     EXPECT_EQ(store().getIntegerForKey("SpineResetData"), std::numeric_limits<int>::max());
     EXPECT_EQ(store().getFloatForKey("Scale_Ratio"), -std::numeric_limits<float>::max());
+    EXPECT_EQ(store().getIntegerForKey("level_three_check"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store().getIntegerForKey("below"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store().getStringForKey("language"), "fr");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("UserDefault.plist.unreadable")));
+    EXPECT_EQ(log.count("out of range"), 2);
 }
 
 } // namespace

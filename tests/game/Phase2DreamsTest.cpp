@@ -92,7 +92,9 @@ TEST_F(LevelTwoDreams, TheMoonRaccoonTappedWhereItIsDrawnRocksToSleepAndHandsLev
 
     at(tapped + 2 * kRocking + 2 * kTick);
     EXPECT_EQ(playing(moon->getRaccoon(), kSetStepTrack), "Sleeping_On_Moon");
-    EXPECT_TRUE(moon->getRaccoon()->getCurrent(kSetStepTrack)->loop);
+    const SkeletonTrackEntry* asleep = moon->getRaccoon()->getCurrent(kSetStepTrack);
+    ASSERT_NE(asleep, nullptr);
+    EXPECT_TRUE(asleep->loop);
     EXPECT_EQ(played("Raccoon_Final_Sleeping.mp3"), 1);
     at(tapped + 2 * kRocking + 1.0 + 2 * kTick);
     EXPECT_EQ(played("Raccoon_Final_Sleeping.mp3"), 2);
@@ -192,6 +194,7 @@ TEST_F(LevelTwoDreams, TheTreeRaccoonIsFoundAtItsThreeHidingPlacesAndSleepsOnThe
     EXPECT_FALSE(dispatchOn());
     at(first + 0.1 + kTick);
     EXPECT_EQ(played("THAT'S RIGHT .mp3"), 1);
+    EXPECT_FALSE(stopped(0));   // before the first praise there was no voice to stop
     at(first + 0.25 + kTick);
     EXPECT_EQ(playing(raccoon, kSetStepTrack), "Happy");
     at(first + kHappy + 0.25 - 2 * kTick);

@@ -242,7 +242,10 @@ TEST_F(LevelTwoMain, AFoodAlreadyGivenIsNeverPickedAgainWhileItIsEatenOrDrunk) {
     }
 }
 
+// The raccoon is away, or getting up or down, for the whole trip: a tap where it sits finds nobody
+// there until it has sat down again.
 TEST_F(LevelTwoMain, TheTummyBubbleBlocksFeedingAndItsTapSendsTheRaccoonToTheToiletAndBackWhateverIsPicked) {
+    constexpr const char* kDemand = "Raccoon_Demanding_Food.mp3";
     enterLevel();
     at(0.6);
     feedFood(3);
@@ -258,6 +261,10 @@ TEST_F(LevelTwoMain, TheTummyBubbleBlocksFeedingAndItsTapSendsTheRaccoonToTheToi
     EXPECT_EQ(level->getLastFood(), 0);
     EXPECT_EQ(played("Raccoon_Standing_From_Sitting.mp3"), 1);
     EXPECT_EQ(playing(level->getRaccoon(), kDirectTrack), "Standing_From_Sitting");
+    at(trip + 0.5);
+    game.tapNode(level->getRaccoon());
+    EXPECT_EQ(played(kDemand), 0);
+    EXPECT_EQ(playing(level->getRaccoon(), kDirectTrack), "Standing_From_Sitting");
 
     const double standUp = 1.35;
     at(trip + standUp + kTick);
@@ -270,6 +277,9 @@ TEST_F(LevelTwoMain, TheTummyBubbleBlocksFeedingAndItsTapSendsTheRaccoonToTheToi
     EXPECT_FLOAT_EQ(level->getSideRaccoon()->getScaleX(), -1);
     EXPECT_EQ(played("Pee Sound.mp3"), 1);
     EXPECT_EQ(played("Walk.mp3"), 2);
+    at(trip + 3.5);
+    game.tapNode(level->getRaccoon());
+    EXPECT_EQ(played(kDemand), 0);
 
     // A food picked and dropped in the middle of the trip cannot stop the hidden raccoon.
     at(trip + 4.0);
@@ -284,9 +294,15 @@ TEST_F(LevelTwoMain, TheTummyBubbleBlocksFeedingAndItsTapSendsTheRaccoonToTheToi
     EXPECT_EQ(played("Flush.mp3"), 1);
     EXPECT_EQ(played("Walk.mp3"), 4);
     EXPECT_TRUE(level->isLevelBusy());
+    game.tapNode(level->getRaccoon());
+    EXPECT_EQ(played(kDemand), 0);
+    EXPECT_EQ(playing(level->getRaccoon(), kSetStepTrack), "Sitting_From_Standing");
     at(trip + standUp + 9.0 + 1.45 + 2 * kTick);
     EXPECT_FALSE(level->isLevelBusy());
     EXPECT_TRUE(level->getRaccoon()->isVisible());
+    EXPECT_EQ(level->getRaccoon()->getTag(), Phase2_Main::kRaccoonReady);
+    game.tapNode(level->getRaccoon());
+    EXPECT_EQ(played(kDemand), 1);
 }
 
 TEST_F(LevelTwoMain, TheCoinTossAfterTheMilkSendsTheRaccoonToTheMoonOrToTheTree) {
@@ -360,12 +376,15 @@ TEST_F(LevelTwoMain, EnteredFinishedItSleepsAndOnlyBackFromADreamCelebratesAndLe
         EXPECT_EQ(level->getRaccoon()->getTag(), Phase2_Main::kRaccoonReacting);
         EXPECT_TRUE(level->getSleepParticle()->isActive());
 
+        // Asked for with no delay, the first firework comes in the first tick, then one each 0.5 s.
+        at(kTick);
+        EXPECT_EQ(played("level finish particle.mp3"), fromDream ? 1 : 0);
         at(0.1 + kTick);
         EXPECT_EQ(level->getPopupBackground()->getOpacity(), 255);
         at(0.5 + kTick);
         EXPECT_EQ(played("GOOD NIGHT ALVIN AND GOOD NIGHT TO ALL OF YOU .mp3"), 1);
         EXPECT_EQ(played("ALVIN IS SLEEPY BUT HE IS STILL VERY HUNGRY LET'S FEED HIM SOME FOOD .mp3"), 0);
-        EXPECT_EQ(played("level finish particle.mp3") > 0, fromDream);
+        EXPECT_EQ(played("level finish particle.mp3"), fromDream ? 2 : 0);
 
         at(2.3 + kTick);
         EXPECT_EQ(level->getRaccoon()->getTag(), Phase2_Main::kRaccoonReady);

@@ -119,6 +119,7 @@ TEST_F(UnbuiltScreenTest, TheAskingScreenStaysWithItsInputOn) {
         EXPECT_EQ(game.log().count("could not be built"), failures + 1);
         if (auto* level = dynamic_cast<Phase1*>(asking)) {
             EXPECT_FALSE(level->isLeaving());
+            EXPECT_FALSE(level->soundStepsCut());   // the level stays, and so do its sounds
         }
 
         c.ask(game, asking);

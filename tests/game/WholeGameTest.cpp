@@ -56,6 +56,13 @@ void expectNothingFinished() {
     for (const LevelOnTheRoad& stop : kRoad) EXPECT_FALSE(stop.finished()) << "level " << stop.level;
 }
 
+// Normal play writes no warning and no error: one that comes in every play would bury the real ones.
+void expectQuietLog(const LogCapture& log) {
+    for (const engine::LogLine& line : log.lines()) {
+        EXPECT_LT(line.priority, engine::LogPriority::Warn) << line.tag << ": " << line.message;
+    }
+}
+
 // A tap on the picture, the level played, and the level's own way back to the map.
 LevelScreen* playFromTheMap(GameHarness& game, LevelScreen* map, const LevelOnTheRoad& stop) {
     game.tapNode(map->getHitArea(stop.level));
@@ -105,6 +112,7 @@ TEST(WholeGame, EveryLevelFromTheMapThenTheTitleAndLevelThreesOtherRoom) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(level_complted_3, 1);
     expectSparkles(*map, [](int level) { return level == 3; });
+    expectQuietLog(game.log());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,9 +130,12 @@ public:
     // Top-level actions still running, repeat-forever included ("busy" means > 0).
     size_t getNumberOfRunningActions() const;
 
-    // Timers. interval 0 means every frame; repeat counts the firings after the first.
+    // Timers. interval 0 means every frame; repeat counts the firings after the first. The first
+    // firing comes one interval after the request, or `delay` seconds after it when a delay is
+    // given (0: at the next tick).
     template <class T>
-    void schedule(void (T::*selector)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
+    void schedule(void (T::*selector)(float), float interval = 0, unsigned repeat = kRepeatForever,
+                  std::optional<float> delay = std::nullopt) {
         scheduleSelector(static_cast<SEL_SCHEDULE>(selector), interval, repeat, delay);
     }
     template <class T>
@@ -147,7 +151,7 @@ public:
         return isSelectorScheduled(static_cast<SEL_SCHEDULE>(selector));
     }
     void schedule(std::function<void(float)> callback, const std::string& key, float interval = 0,
-                  unsigned repeat = kRepeatForever, float delay = 0);
+                  unsigned repeat = kRepeatForever, std::optional<float> delay = std::nullopt);
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
@@ -166,7 +170,7 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
-    void scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay);
+    void scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned repeat, std::optional<float> delay);
     void unscheduleSelector(SEL_SCHEDULE selector);
     bool isSelectorScheduled(SEL_SCHEDULE selector) const;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,14 @@ public:
     ~Scheduler();
 
     // A timer is keyed by (target, selector) or (target, key). Scheduling a key that is still
-    // pending keeps its pending time and replaces only its interval.
-    void schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat, float delay, bool paused);
+    // pending keeps its pending time and replaces only its interval. The first firing comes
+    // `delay` seconds after the request (a delay of 0: at the next tick), or one interval after
+    // it when no delay is given.
+    void schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat, std::optional<float> delay,
+                  bool paused);
     // `owner`, when given, is kept alive while its callback runs.
     void schedule(std::function<void(float)> callback, void* target, const std::string& key, float interval,
-                  unsigned repeat, float delay, bool paused, Ref* owner = nullptr);
+                  unsigned repeat, std::optional<float> delay, bool paused, Ref* owner = nullptr);
     void unschedule(SEL_SCHEDULE selector, Node* target);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(SEL_SCHEDULE selector, const Node* target) const;
@@ -69,7 +73,7 @@ private:
         uint64_t firstTick = 0;
     };
     Timer* findTimer(const void* target, SEL_SCHEDULE selector, const std::string* key) const;
-    void addTimer(Timer&& timer, float interval, unsigned repeat, float delay, bool paused);
+    void addTimer(Timer&& timer, float interval, unsigned repeat, std::optional<float> delay, bool paused);
     void fire(Timer& timer);
     void markRemoved(Timer& timer);
     void compact();

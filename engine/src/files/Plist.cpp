@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 
 #include <pugixml.hpp>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "files/Base64.h"
 
 namespace engine {
@@ -19,11 +21,20 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(notSpace, s.find_last_not_of(" \t\r\n") - notSpace + 1);
 }
 
+// A whole number too long for 64 bits is read as the nearest one that fits, as reals are: in a
+// stored settings file one such number must not cost every other key with it.
 bool parseInteger(std::string_view text, int64_t& out) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    if (text.empty() || end != text.data() + text.size()) return false;
+    if (ec == std::errc::result_out_of_range) {
+        out = text.front() == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+        log(LogPriority::Warn, "plist", "integer %.*s is out of range, read as %lld", static_cast<int>(text.size()),
+            text.data(), static_cast<long long>(out));
+        return true;
+    }
+    return ec == std::errc();
 }
 
 bool parseReal(std::string_view text, double& out) {
