@@ -3,7 +3,6 @@
 // next screen, whichever way the level was left.
 
 #include <functional>
-#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,8 +31,6 @@ namespace {
 
 constexpr float kEnterFade = 0.5f;
 constexpr double kListenAfterLeave = 4.0;   // the fade, and longer than any step waits
-// Nothing here is read from the picture: only the first tick is drawn.
-constexpr int kDrawAlmostNever = std::numeric_limits<int>::max();
 
 // Enters the scene through a round fade on a quiet stage; its layer, its clock started.
 LevelScene* enterLevel(GameHarness& game, Scene* scene) {
@@ -118,7 +115,6 @@ class LeaveSoundSteps : public ::testing::TestWithParam<PendingStep> {
 protected:
     void SetUp() override {
         menus_testing::resetSharedState();
-        game.drawEvery(kDrawAlmostNever);
         game.startGame();
         game.advance(0.3);
         Director::getInstance()->replaceScene(Scene::create());
