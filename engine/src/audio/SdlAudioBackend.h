@@ -10,8 +10,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
-// Sound through SDL2_mixer: one mixer channel per playing effect, decoded effects cached by
-// file, music streamed. SDL_mixer cannot change pitch, so pitch is only kept in the engine's
+// Sound through SDL2_mixer: one mixer channel per playing effect, decoded effects held by file
+// until the audio engine drops them, music streamed. SDL_mixer cannot change pitch, so pitch is only kept in the engine's
 // state.
 class SdlAudioBackend : public AudioBackend {
 public:
@@ -22,6 +22,7 @@ public:
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     std::optional<double> loadEffect(const std::string& path) override;
+    void dropEffect(const std::string& path) override;
     void startEffect(unsigned id, const std::string& path, bool loop, float pan, float volume) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
