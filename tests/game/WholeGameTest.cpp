@@ -23,7 +23,6 @@ namespace {
 // Drawing one tick in a few keeps the long road short; no screen on it draws into a texture of
 // its own, so the ticks left undrawn play as the drawn ones do.
 constexpr int kDrawEvery = 6;
-constexpr double kIntoLevel = 3.0;   // the picture's wait, the fade and the level's first moment
 
 struct LevelOnTheRoad {
     int level;
@@ -61,9 +60,7 @@ void expectNothingFinished() {
 
 // A tap on the picture, the level played, and the level's own way back to the map.
 LevelScreen* playFromTheMap(GameHarness& game, LevelScreen* map, const LevelOnTheRoad& stop) {
-    game.tapNode(map->getHitArea(stop.level));
-    game.advance(kIntoLevel);
-    EXPECT_EQ(runningLayer<LevelScreen>(), nullptr) << "the map opened no level";
+    enterFromTheMap(game, *map, stop.level);
     stop.play(game);
     return waitForMap(game);
 }
@@ -101,8 +98,7 @@ TEST(WholeGame, EveryLevelFromTheMapThenTheTitleAndLevelThreesOtherRoom) {
     expectSparkles(*map, [](int) { return false; });
 
     SCOPED_TRACE("the cold room");
-    game.tapNode(map->getHitArea(3));
-    game.advance(kIntoLevel);
+    enterFromTheMap(game, *map, 3);
     ASSERT_NE(runningLayer<phase_3_night>(), nullptr);
     playLevelThree(game);
     map = waitForMap(game);

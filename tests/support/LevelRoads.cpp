@@ -179,6 +179,12 @@ LevelScreen* waitForMap(GameHarness& game) {
     return runningLayer<LevelScreen>();
 }
 
+void enterFromTheMap(GameHarness& game, LevelScreen& map, int level) {
+    game.tapNode(map.getHitArea(level));
+    game.advance(kIntoLevel);
+    EXPECT_EQ(runningLayer<LevelScreen>(), nullptr) << "the map opened no level " << level;
+}
+
 LevelScreen* playFromTheMap(GameHarness& game, LevelScreen* map, int level) {
     using Play = void (*)(GameHarness&);
     constexpr Play kPlays[] = {
@@ -186,9 +192,7 @@ LevelScreen* playFromTheMap(GameHarness& game, LevelScreen* map, int level) {
         playLevelFour, playLevelFive, playLevelSix,
     };
     if (!map || level < 1 || level > static_cast<int>(std::size(kPlays))) return nullptr;
-    game.tapNode(map->getHitArea(level));
-    game.advance(kIntoLevel);
-    EXPECT_EQ(runningLayer<LevelScreen>(), nullptr) << "the map opened no level " << level;
+    enterFromTheMap(game, *map, level);
     kPlays[level - 1](game);
     return waitForMap(game);
 }
