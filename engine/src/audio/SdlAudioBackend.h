@@ -11,8 +11,8 @@ typedef struct _Mix_Music Mix_Music;
 namespace engine {
 
 // Sound through SDL2_mixer: one mixer channel per playing effect, decoded effects held by file
-// until the audio engine drops them, music streamed. SDL_mixer cannot change pitch, so pitch is only kept in the engine's
-// state.
+// until the audio engine drops them, music streamed. SDL_mixer cannot change pitch, so pitch is
+// only kept in the engine's state.
 class SdlAudioBackend : public AudioBackend {
 public:
     // Null (after one log line) when no audio device can be opened.
