@@ -3,7 +3,7 @@
 # ctest keeps figures of its own; these serve a fresh build. A name no test has is passed over.
 set(bedtime_long_tests
   "CommandLine.DrawingOnlyTheShotsSavesTheShotsOfEveryFrameDrawn" 20
-  "LongRoad.MemoryAfterTheTenthReturnToTheMapIsWithinTenMegabytesOfTheFirst" 15
+  "LongRoad.EachReturnToTheMapInTheThirdWholeGameIsWithinTenMegabytesOfTheFirst" 15
   "CommandLine.RoadScriptPlaysHeadlessToItsEnd" 4
 )
 while(bedtime_long_tests)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Action.h"
+#include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -155,11 +156,13 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
-// A scene that left the stage took its pictures with it: the map and the title must not hold
-// every level's. Textures still held (by the new scene, an action, a member) stay.
-void Director::purgeUnusedTextures() {
+// A scene that left the stage took its pictures and sounds with it: the map and the title must
+// not hold every level's. Textures still held (by the new scene, an action, a member) stay, and
+// so do the sounds still playing; one played again decodes again.
+void Director::purgeUnusedMedia() {
     sceneSwitched_ = false;
     TextureCache::getInstance()->removeUnusedTextures();
+    AudioEngine::getInstance()->dropIdleEffects();
 }
 
 // ---- Frame ----
@@ -226,7 +229,7 @@ void Director::tick(double dt) {
     if (nextScene_) switchScene();
     drawScene();
     AutoreleasePool::instance().clear();
-    if (sceneSwitched_) purgeUnusedTextures();
+    if (sceneSwitched_) purgeUnusedMedia();
     totalTime_ += dt;
     ++totalFrames_;
 }

@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,18 @@ void keepLibrariesLoaded() {
             return 0;
         },
         nullptr);
+}
+
+// Pictures and decoded sounds are blocks of megabytes that come and go with each screen. The C
+// library raises its threshold for mapping a block of its own each time such a block is freed,
+// so later ones land in the heap, whose freed pages it keeps: resident memory then swings by
+// tens of megabytes over a few games though the game holds no more. A fixed threshold hands
+// each large block back to the system as soon as it is freed.
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBlockBytes = 128 * 1024;   // the library's own starting threshold
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
 }
 
 // Depth first, in draw order: the first node of that name under `node`, or `node` itself.
@@ -264,6 +277,7 @@ bool pumpWindowEvents(HostInput& input, engine::Application* app, float scaleX, 
 
 int main(int argc, char** argv) {
     catchStopSignals();
+    returnLargeBlocksWhenFreed();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) return fail(error + "\n" + usageText());

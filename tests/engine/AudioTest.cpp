@@ -11,6 +11,7 @@
 #include "audio/Mp3Duration.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/Scene.h"
 
 using namespace engine;
 
@@ -223,6 +224,40 @@ TEST_P(AudioEngineTest, MissingOrUndecodableFileLogsOneLineAndGivesIdZero) {
     audio->playBackgroundMusic("no such music.mp3");
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A scene change lets go of the decoded effects that fell silent, never of one still playing
+// (paused or looped); one played again decodes again and sounds.
+TEST_P(AudioEngineTest, SceneChangeDropsSilentDecodedEffectsButNeverAPlayingOne) {
+    const auto changeScene = [&] {
+        Director::getInstance()->replaceScene(Scene::create());
+        advance(kFrame);
+    };
+    using Files = std::vector<std::string>;
+    harness.runScene();
+    const unsigned looped = audio->playEffect(kTone, true);
+    audio->playEffect(kToneNoTag);
+    advance(kToneNoTagSeconds + kFrame);   // the untagged tone has ended
+    EXPECT_EQ(audio->getDecodedEffects(), (Files{kToneNoTag, kTone}));
+    changeScene();
+    EXPECT_EQ(audio->getDecodedEffects(), Files{kTone});
+
+    audio->pauseAllEffects();
+    changeScene();
+    EXPECT_EQ(audio->getDecodedEffects(), Files{kTone});
+    audio->resumeAllEffects();
+    audio->stopEffect(looped);
+    changeScene();
+    EXPECT_TRUE(audio->getDecodedEffects().empty());
+
+    const unsigned again = audio->playEffect(kToneNoTag);
+    EXPECT_EQ(audio->getDecodedEffects(), Files{kToneNoTag});
+    ASSERT_EQ(audio->getPlayingEffects().size(), 1u);
+    EXPECT_EQ(audio->getPlayingEffects()[0].id, again);
+    EXPECT_NEAR(audio->getPlayingEffects()[0].length, kToneNoTagSeconds, 1e-4);
+    if (onDevice()) {
+        EXPECT_EQ(soundingChannelVolumes().size(), 1u);
+    }
 }
 
 TEST_P(AudioEngineTest, HistoryListsEveryCall) {

@@ -1,27 +1,35 @@
-// A long headless road: the title, the map and level 1 and back, ten times over, several
-// minutes of game time. Memory must not grow from the first return to the map to the last
-// (frames the GL driver queues, textures of screens left behind, anything kept per visit).
+// A long headless road: three whole games in a row, each from the title through every level and
+// back to the title for level 3's other room. Memory must not grow from one game to the next
+// (frames the GL driver queues, textures of screens left behind, decoded sounds and anything
+// else kept per visit), so each return to the map in the third game stays close to the same return in the
+// first.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdlib>
 #include <fstream>
 
 #include "GameRoad.h"
+#include "LevelRoads.h"
 #include "MenuTesting.h"
-#include "levels/Phase1.h"
 #include "menus/LevelScreen.h"
 #include "menus/MainScreen.h"
 
 namespace {
 
-constexpr int kReturns = 10;
-constexpr double kBandPlays = 1.0;
-// One frame in fifteen drawn keeps the run short; a frame left queued in the GL driver still
-// shows at once (about 400 KB each).
-constexpr int kDrawEvery = 15;
+constexpr int kGames = 3;
+// The levels in the map's order, then level 3 again after a visit to the title.
+constexpr std::array kReturnsOfAGame = {1, 2, 3, 4, 5, 6, 3};
+constexpr size_t kTitleVisitBefore = 6;
+// One tick a second drawn still draws every screen several times, so a frame left queued in
+// the GL driver (about 400 KB each) or a screen's pictures kept after it left still show.
+constexpr int kDrawEvery = 60;
 constexpr long kMarginBytes = 10L << 20;
+
+using Returns = std::array<long, kReturnsOfAGame.size()>;
 
 // Resident memory once the allocator has handed its free pages back: after a screen's large
 // pictures are freed, the pages the allocator keeps for reuse come and go with how its heap is
@@ -34,32 +42,48 @@ long residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-TEST(LongRoad, MemoryAfterTheTenthReturnToTheMapIsWithinTenMegabytesOfTheFirst) {
+LevelScreen* titleToRunningMap(GameHarness& game, MainScreen* title) {
+    return titleToMap(game, title) ? waitForMap(game) : nullptr;
+}
+
+// From the title to the title again, the resident size at each return to the map; false when
+// a screen did not come.
+bool playWholeGame(GameHarness& game, MainScreen* title, Returns& returns) {
+    LevelScreen* map = titleToRunningMap(game, title);
+    for (size_t stop = 0; stop < kReturnsOfAGame.size(); ++stop) {
+        if (stop == kTitleVisitBefore) map = titleToRunningMap(game, mapToTitle(game));
+        map = playFromTheMap(game, map, kReturnsOfAGame[stop]);
+        if (!map) return false;
+        returns[stop] = residentBytes();
+    }
+    return true;
+}
+
+TEST(LongRoad, EachReturnToTheMapInTheThirdWholeGameIsWithinTenMegabytesOfTheFirst) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory says nothing here";
 #endif
     menus_testing::resetSharedState();
     GameHarness game;
     game.drawEvery(kDrawEvery);
-    LevelScreen* map = titleToMap(game, startToTitle(game));
-    ASSERT_NE(map, nullptr);
-    long first = 0;
-    for (int visit = 1; visit <= kReturns; ++visit) {
-        SCOPED_TRACE(visit);
-        Phase1* level = mapToLevelOne(game, map);
-        ASSERT_NE(level, nullptr);
-        game.advance(kBandPlays);
-        map = finishLevelOne(game, level);
-        ASSERT_NE(map, nullptr);
-        if (visit == 1) first = residentBytes();
-        if (visit == kReturns) break;
-        map = titleToMap(game, mapToTitle(game));
-        ASSERT_NE(map, nullptr);
+    MainScreen* title = startToTitle(game);
+    // Sounds are decoded only on a device: SDL's dummy driver plays them to nowhere.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_TRUE(game.audio().useBackend(engine::AudioEngine::Backend::Device)) << "no audio device";
+    std::array<Returns, kGames> games{};
+    for (int played = 0; played < kGames; ++played) {
+        ASSERT_TRUE(playWholeGame(game, title, games[played])) << "game " << played + 1;
+        title = mapToTitle(game);
     }
-    const long last = residentBytes();
-    RecordProperty("first_return_kb", static_cast<int>(first / 1024));
-    RecordProperty("last_return_kb", static_cast<int>(last / 1024));
-    EXPECT_LE(last - first, kMarginBytes) << "first return " << first / 1024 << " KB, last " << last / 1024 << " KB";
+    const Returns& first = games.front();
+    const Returns& last = games.back();
+    for (size_t stop = 0; stop < first.size(); ++stop) {
+        const std::string name = "return_" + std::to_string(stop + 1) + "_level_" + std::to_string(kReturnsOfAGame[stop]);
+        RecordProperty(name + "_first_kb", static_cast<int>(first[stop] / 1024));
+        RecordProperty(name + "_last_kb", static_cast<int>(last[stop] / 1024));
+        EXPECT_LE(last[stop] - first[stop], kMarginBytes)
+            << name << ": first game " << first[stop] / 1024 << " KB, third " << last[stop] / 1024 << " KB";
+    }
 }
 
 } // namespace

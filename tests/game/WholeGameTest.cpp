@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr double kIntoLevel = 3.0;   // the picture's wait, the fade and the level's first moment
-
 struct LevelOnTheRoad {
     int level;
     std::function<void(GameHarness&)> play;
@@ -65,9 +63,7 @@ void expectQuietLog(const LogCapture& log) {
 
 // A tap on the picture, the level played, and the level's own way back to the map.
 LevelScreen* playFromTheMap(GameHarness& game, LevelScreen* map, const LevelOnTheRoad& stop) {
-    game.tapNode(map->getHitArea(stop.level));
-    game.advance(kIntoLevel);
-    EXPECT_EQ(runningLayer<LevelScreen>(), nullptr) << "the map opened no level";
+    enterFromTheMap(game, *map, stop.level);
     stop.play(game);
     return waitForMap(game);
 }
@@ -104,8 +100,7 @@ TEST(WholeGame, EveryLevelFromTheMapThenTheTitleAndLevelThreesOtherRoom) {
     expectSparkles(*map, [](int) { return false; });
 
     SCOPED_TRACE("the cold room");
-    game.tapNode(map->getHitArea(3));
-    game.advance(kIntoLevel);
+    enterFromTheMap(game, *map, 3);
     ASSERT_NE(runningLayer<phase_3_night>(), nullptr);
     playLevelThree(game);
     map = waitForMap(game);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "GameHarness.h"
 #include "Level3Moment.h"
 #include "Level4Moment.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kPatienceTicks = 600;
 constexpr double kMapOpening = 2.6;   // the map takes touches after its opening steps
+constexpr double kIntoLevel = 3.0;    // the picture's wait, the fade and the level's first moment
 
 void feed(GameHarness& game, Phase2_Main* level, int food) {
     game.drag(centreOf(level->getFood(food)), level->convertToWorldSpace({500, 360}));
@@ -174,4 +177,22 @@ LevelScreen* waitForMap(GameHarness& game) {
     for (int i = 0; i < kPatienceTicks && !runningLayer<LevelScreen>(); ++i) game.ticks(1);
     game.advance(kMapOpening);
     return runningLayer<LevelScreen>();
+}
+
+void enterFromTheMap(GameHarness& game, LevelScreen& map, int level) {
+    game.tapNode(map.getHitArea(level));
+    game.advance(kIntoLevel);
+    EXPECT_EQ(runningLayer<LevelScreen>(), nullptr) << "the map opened no level " << level;
+}
+
+LevelScreen* playFromTheMap(GameHarness& game, LevelScreen* map, int level) {
+    using Play = void (*)(GameHarness&);
+    constexpr Play kPlays[] = {
+        playLevelOne, [](GameHarness& g) { playLevelTwo(g, kEitherDream); }, playLevelThree,
+        playLevelFour, playLevelFive, playLevelSix,
+    };
+    if (!map || level < 1 || level > static_cast<int>(std::size(kPlays))) return nullptr;
+    enterFromTheMap(game, *map, level);
+    kPlays[level - 1](game);
+    return waitForMap(game);
 }

@@ -30,3 +30,8 @@ void playLevelSix(GameHarness& game);
 
 // Ticks until the map runs and has taken its opening steps; null when it did not come.
 LevelScreen* waitForMap(GameHarness& game);
+// A tap on level `level`'s picture, the picture's wait, the fade and the level's first moment.
+void enterFromTheMap(GameHarness& game, LevelScreen& map, int level);
+// The level entered and played as above, and its own way back to the map; null when the map
+// did not come back.
+LevelScreen* playFromTheMap(GameHarness& game, LevelScreen* map, int level);

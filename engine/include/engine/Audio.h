@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@ namespace engine {
 struct PlayingEffect {
     unsigned id = 0;
     std::string file;
+    std::string path;   // where the file was found
     bool loop = false;
     bool paused = false;
     float pitch = 1;   // kept, not heard: the mixer cannot change pitch
@@ -59,6 +63,14 @@ public:
     bool isEffectPlaying(unsigned id) const;
 
     const std::vector<PlayingEffect>& getPlayingEffects() const { return playing_; }
+    // The effects held decoded (by the names they were played with), sorted: each stays from
+    // its first play until a scene change finds it silent.
+    std::vector<std::string> getDecodedEffects() const;
+    // Lets go of every decoded effect that is not playing (a paused one still plays). The
+    // director calls it when a scene leaves the stage, beside dropping the pictures no one
+    // holds: decoded sound is about ten times its file, and a screen plays only its own.
+    void dropIdleEffects();
+
     const std::vector<AudioCall>& getHistory() const { return history_; }
     void clearHistory() { history_.clear(); }
 
@@ -81,10 +93,17 @@ private:
     void record(const char* what, const std::string& file = {}, unsigned id = 0, float value = 0);
     void forgetPlaying();
     void advanceMusic(double dt);
+    std::optional<double> decodedLength(const std::string& file, const std::string& path);
+    void dropDecoded(const std::function<bool(const std::string& path)>& keep);
     void followDirector();
     std::unique_ptr<AudioBackend> backend_;
     Backend backendKind_ = Backend::Silent;
     std::vector<PlayingEffect> playing_;
+    struct DecodedEffect {
+        std::string file;
+        double length = 0;
+    };
+    std::map<std::string, DecodedEffect> decoded_;   // by full path, as the backend holds them
     std::vector<AudioCall> history_;
     std::string musicFile_;
     bool musicPlaying_ = false;

@@ -84,7 +84,7 @@ private:
     };
     void switchScene();
     void drawScene();
-    void purgeUnusedTextures();
+    void purgeUnusedMedia();
     void runMainThreadQueue();
     void runFrameHooks(double dt);
     static void endScene(Scene* scene);

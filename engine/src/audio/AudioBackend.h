@@ -11,8 +11,11 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    // Playing time in seconds, or empty (after one log line) when the file cannot be decoded.
+    // Decodes the effect and holds it until dropEffect: its playing time in seconds, or empty
+    // (after one log line) when the file cannot be decoded.
     virtual std::optional<double> loadEffect(const std::string& path) = 0;
+    // Lets go of a decoded effect that no longer plays; a later start decodes it again.
+    virtual void dropEffect(const std::string& path) = 0;
     virtual void startEffect(unsigned id, const std::string& path, bool loop, float pan, float volume) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;

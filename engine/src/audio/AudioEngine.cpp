@@ -102,7 +102,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     if (path.empty()) {
         log(LogPriority::Warn, "Audio", "sound file not found: %s", file.c_str());
     } else {
-        length = backend_->loadEffect(path);
+        length = decodedLength(file, path);
     }
     if (!length) {
         record("playEffect", file, 0, gain);
@@ -112,10 +112,38 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     const float clampedGain = unitVolume(gain);
     const float clampedPan = std::clamp(pan, -1.0f, 1.0f);
     const float volume = clampedGain * effectsVolume_;
-    playing_.push_back({id, file, loop, false, pitch, clampedPan, clampedGain, volume, *length, 0});
+    playing_.push_back({id, file, path, loop, false, pitch, clampedPan, clampedGain, volume, *length, 0});
     backend_->startEffect(id, path, loop, clampedPan, volume);
     record("playEffect", file, id, gain);
     return id;
+}
+
+std::optional<double> AudioEngine::decodedLength(const std::string& file, const std::string& path) {
+    if (const auto held = decoded_.find(path); held != decoded_.end()) return held->second.length;
+    const auto length = backend_->loadEffect(path);
+    if (length) decoded_[path] = {file, *length};
+    return length;
+}
+
+std::vector<std::string> AudioEngine::getDecodedEffects() const {
+    std::vector<std::string> files;
+    for (const auto& [path, effect] : decoded_) files.push_back(effect.file);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void AudioEngine::dropDecoded(const std::function<bool(const std::string& path)>& keep) {
+    std::erase_if(decoded_, [&](const auto& entry) {
+        if (keep(entry.first)) return false;
+        backend_->dropEffect(entry.first);
+        return true;
+    });
+}
+
+void AudioEngine::dropIdleEffects() {
+    dropDecoded([this](const std::string& path) {
+        return std::any_of(playing_.begin(), playing_.end(), [&](const auto& e) { return e.path == path; });
+    });
 }
 
 void AudioEngine::stopEffect(unsigned id) {
@@ -183,6 +211,7 @@ void AudioEngine::forgetPlaying() {
     backend_->stopAllEffects();
     backend_->stopMusic();
     playing_.clear();
+    dropDecoded([](const std::string&) { return false; });
     musicFile_.clear();
     musicPlaying_ = musicPaused_ = false;
 }

@@ -78,6 +78,10 @@ std::optional<double> SdlAudioBackend::loadEffect(const std::string& path) {
     return secondsOf(chunk);
 }
 
+void SdlAudioBackend::dropEffect(const std::string& path) {
+    chunks_.erase(path);
+}
+
 int SdlAudioBackend::channelFor(unsigned id) const {
     const auto found = channels_.find(id);
     return found == channels_.end() ? -1 : found->second;

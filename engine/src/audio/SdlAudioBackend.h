@@ -10,9 +10,9 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
-// Sound through SDL2_mixer: one mixer channel per playing effect, decoded effects cached by
-// file, music streamed. SDL_mixer cannot change pitch, so pitch is only kept in the engine's
-// state.
+// Sound through SDL2_mixer: one mixer channel per playing effect, decoded effects held by file
+// until the audio engine drops them, music streamed. SDL_mixer cannot change pitch, so pitch is
+// only kept in the engine's state.
 class SdlAudioBackend : public AudioBackend {
 public:
     // Null (after one log line) when no audio device can be opened.
@@ -22,6 +22,7 @@ public:
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     std::optional<double> loadEffect(const std::string& path) override;
+    void dropEffect(const std::string& path) override;
     void startEffect(unsigned id, const std::string& path, bool loop, float pan, float volume) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;

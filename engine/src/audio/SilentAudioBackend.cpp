@@ -7,14 +7,12 @@
 namespace engine {
 
 std::optional<double> SilentAudioBackend::loadEffect(const std::string& path) {
-    if (const auto known = lengths_.find(path); known != lengths_.end()) return known->second;
     const std::string file = FileUtils::getInstance()->fullPathForFilename(path);
     const auto length = file.empty() ? std::nullopt : mp3Duration(file);
     if (!length) {
         log(LogPriority::Warn, "Audio", "cannot decode sound file %s", path.c_str());
         return std::nullopt;
     }
-    lengths_[path] = *length;
     return length;
 }
 
