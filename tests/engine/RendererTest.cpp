@@ -202,6 +202,35 @@ TEST_P(RendererTest, BatchesGroupByTextureOnlyWhereThePictureStaysTheSame) {
     renderer().destroyTarget(target);
 }
 
+TEST_P(RendererTest, AFrameOfTheSameDrawsAsTheOneShownIsNotDrawnAgain) {
+    std::vector<uint8_t> pixels(4 * 4 * 4, 255);
+    Texture2D texture;
+    ASSERT_TRUE(texture.initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
+    const auto batchesOfFrame = [&](Color4B tint) {
+        const long before = renderer().getBatchesDrawn();
+        renderer().beginFrame();
+        drawQuad(renderer(), &texture, 0, 0, 4096, 4096, tint);   // all of the frame, whatever its space
+        renderer().endFrame();
+        return renderer().getBatchesDrawn() - before;
+    };
+    const auto shown = [&] {
+        Picture picture;
+        EXPECT_TRUE(renderer().readPixels(0, picture.rgba, picture.width, picture.height));
+        return picture.at(10, 10);
+    };
+    const Color4B white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    EXPECT_EQ(batchesOfFrame(white), 1);
+    EXPECT_EQ(batchesOfFrame(white), 1);   // the first frame also uploaded the picture
+    EXPECT_EQ(batchesOfFrame(white), 0);
+    expectColour(shown(), {255, 255, 255, 255});
+    EXPECT_EQ(batchesOfFrame(red), 1);
+    expectColour(shown(), {255, 0, 0, 255});
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = 0;   // the same draws of a changed picture
+    texture.updateWithData(pixels.data(), pixels.size());
+    EXPECT_EQ(batchesOfFrame(red), 1);
+    expectColour(shown(), {0, 0, 0, 255});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RendererTest,
                          ::testing::Values(Backend{"opengl", openGl}, Backend{"software", software}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -148,6 +148,11 @@ struct SdlRenderer::Impl {
     };
     std::vector<Batch> batches;   // the first `pending` wait to be drawn; the rest keep their storage
     size_t pending = 0;
+    // The draws of the frame the frame target holds, when it holds nothing else.
+    std::vector<Batch> shown;
+    bool shownValid = false;
+    bool clearPending = false;     // the frame begun is not cleared yet
+    bool frameReusable = false;    // nothing but the frame's own draws has touched it or its textures
     long batchesDrawn = 0;
     bool unsynced = false;        // GL work issued since the driver was last waited for
 
@@ -176,6 +181,7 @@ struct SdlRenderer::Impl {
     }
 
     void flush() {
+        if (pending > 0 && stack.empty()) clearFrameNow();
         for (size_t i = 0; i < pending; ++i) {
             Batch& batch = batches[i];
             setBlendMode(batch.texture, batch.mode);
@@ -186,6 +192,49 @@ struct SdlRenderer::Impl {
         }
         batchesDrawn += static_cast<long>(pending);
         pending = 0;
+    }
+
+    // A frame's clear waits with its draws: a frame of the same draws as the one the frame
+    // target holds is not drawn again.
+    void clearFrameNow() {
+        if (!clearPending) return;
+        clearPending = false;
+        frameReusable = false;
+        SDL_SetRenderTarget(renderer, frame.texture);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        unsynced = true;
+        bindCurrentTarget();
+    }
+
+    bool sameAsShown() const {
+        if (!shownValid || shown.size() != pending) return false;
+        for (size_t i = 0; i < pending; ++i) {
+            const Batch& a = batches[i];
+            const Batch& b = shown[i];
+            const auto sameColour = [](const SDL_Color& x, const SDL_Color& y) {
+                return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+            };
+            if (a.texture != b.texture || a.mode != b.mode || a.xy != b.xy || a.uv != b.uv || a.indices != b.indices ||
+                !std::equal(a.colours.begin(), a.colours.end(), b.colours.begin(), b.colours.end(), sameColour))
+                return false;
+        }
+        return true;
+    }
+
+    // The frame's own draws, once all of them are known.
+    void drawFrame() {
+        const bool wholeFrame = clearPending && frameReusable;
+        if (wholeFrame && sameAsShown()) {
+            pending = 0;
+            clearPending = false;
+            return;
+        }
+        shownValid = wholeFrame;
+        if (wholeFrame) shown.assign(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(pending));
+        clearFrameNow();
+        flush();
     }
 
     bool waitsToBeDrawn(const SDL_Texture* texture) const {
@@ -337,12 +386,14 @@ struct SdlRenderer::Impl {
         }
         entry.version = texture->getVersion();
         unsynced = true;
+        frameReusable = false;
         texture->uploaded();
         return entry.texture;
     }
 
     bool read(const Target& target, std::vector<uint8_t>& rgba) {
         flush();
+        if (target.texture == frame.texture) clearFrameNow();
         SDL_SetRenderTarget(renderer, target.texture);
         rgba.resize(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
         const bool ok =
@@ -433,22 +484,25 @@ long SdlRenderer::getBatchesDrawn() const { return impl_->batchesDrawn; }
 void SdlRenderer::beginFrame() {
     impl_->flush();
     impl_->stack.clear();
+    const SDL_Texture* before = impl_->frame.texture;
     if (!impl_->ensureFrame()) return;
+    if (impl_->frame.texture != before) impl_->shownValid = false;
     const Size space = frameDesignSpace();
     if (space.width > 0 && space.height > 0) impl_->frameSpace = space;
     SDL_SetRenderTarget(impl_->renderer, impl_->frame.texture);
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl_->renderer);
-    impl_->unsynced = true;
+    impl_->clearPending = true;
+    impl_->frameReusable = true;
 }
 
 void SdlRenderer::endFrame() {
-    impl_->flush();
     if (impl_->stack.size() > 0) {
+        impl_->flush();
         log(LogPriority::Error, kTag, "a frame ended with %zu render targets still pushed", impl_->stack.size());
         impl_->stack.clear();
+        impl_->frameReusable = false;
+        impl_->bindCurrentTarget();
     }
+    impl_->drawFrame();
     if (!impl_->window) {
         SDL_RenderFlush(impl_->renderer);
         if (impl_->frameSync.endFrame()) impl_->unsynced = false;
