@@ -517,11 +517,15 @@ void registerMoments() {
         benchmark::RegisterBenchmark(("BM_Tick/" + name).c_str(), tickWithoutDrawing, &moment)
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(kWindowTicks);
+        // The driver draws on threads of its own: the process's CPU time counts their work,
+        // which on a busy machine says more than the time the frames took.
         benchmark::RegisterBenchmark(("BM_DrawnFrame/" + name).c_str(), drawnFrame, &moment)
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->Iterations(kWindowTicks);
         benchmark::RegisterBenchmark(("BM_BareSdlFrame/" + name).c_str(), referenceFrame, &moment)
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->Iterations(4 * kWindowTicks);
     }
 }
