@@ -229,6 +229,13 @@ TEST_P(RendererTest, AFrameOfTheSameDrawsAsTheOneShownIsNotDrawnAgain) {
     texture.updateWithData(pixels.data(), pixels.size());
     EXPECT_EQ(batchesOfFrame(red), 1);
     expectColour(shown(), {0, 0, 0, 255});
+    EXPECT_EQ(batchesOfFrame(red), 1);
+    EXPECT_EQ(batchesOfFrame(red), 0);
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = 255;   // uploaded between frames this time
+    texture.updateWithData(pixels.data(), pixels.size());
+    ASSERT_TRUE(renderer().uploadTexture(&texture));
+    EXPECT_EQ(batchesOfFrame(red), 1);
+    expectColour(shown(), {255, 0, 0, 255});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RendererTest,

@@ -386,7 +386,9 @@ struct SdlRenderer::Impl {
         }
         entry.version = texture->getVersion();
         unsynced = true;
+        // Changed pixels under the same draws: whenever this comes, the frame shown is stale.
         frameReusable = false;
+        shownValid = false;
         texture->uploaded();
         return entry.texture;
     }
