@@ -231,10 +231,14 @@ struct SdlRenderer::Impl {
             clearPending = false;
             return;
         }
-        shownValid = wholeFrame;
-        if (wholeFrame) shown.assign(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(pending));
+        const size_t count = pending;
         clearFrameNow();
         flush();
+        shownValid = wholeFrame;
+        if (!wholeFrame) return;
+        // The drawn batches become the record; their storage goes back to the pool.
+        shown.resize(count);
+        for (size_t i = 0; i < count; ++i) std::swap(shown[i], batches[i]);
     }
 
     bool waitsToBeDrawn(const SDL_Texture* texture) const {
