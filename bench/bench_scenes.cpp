@@ -1,8 +1,9 @@
 // The real screens, driven from the start-up hook by the harness: for each moment of the table
 // below, one tick without drawing (with its heap allocations), one drawn 1024 x 768 headless
-// frame, and, in the same run as the reference, a bare SDL program drawing what a census of that
-// frame counted: its pictures, sprites, skeleton triangles and particles, each of the same area
-// and in as many calls, leaving out what the game drew outside the view. Then launch to the first drawn
+// frame, and, in the same run as the reference, a bare SDL program drawing what a census of the
+// game's frames over the same window counted, frame by frame: their pictures, sprites, skeleton
+// triangles and particles, each of the same area and in as many calls, leaving out what the game
+// drew outside the view. Then launch to the first drawn
 // title frame, and the peak memory of the whole road script beside a bare SDL program's.
 #include <benchmark/benchmark.h>
 
@@ -184,31 +185,49 @@ private:
     }
 };
 
-FrameContent contentOf(const Moment& moment) {
-    static std::vector<std::pair<const Moment*, FrameContent>> known;
+// Every frame of the measured window, as the game draws them from a fresh arrival: things move
+// into and out of the view within it.
+using WindowContent = std::vector<FrameContent>;
+
+const WindowContent& contentOf(const Moment& moment) {
+    static std::vector<std::pair<const Moment*, WindowContent>> known;
     for (const auto& [m, content] : known)
         if (m == &moment) return content;
-    GameHarness* game = gameAt(moment);
-    if (!game) return {};
-    CensusRenderer census;
-    Director::getInstance()->setRenderer(&census);
-    game->ticks(1);
-    Director::getInstance()->setRenderer(&headlessRenderer());
-    known.emplace_back(&moment, census.content);
-    return census.content;
+    WindowContent frames;
+    if (GameHarness* game = gameAt(moment)) {
+        CensusRenderer census;
+        Director::getInstance()->setRenderer(&census);
+        for (int tick = 0; tick < kWindowTicks; ++tick) {
+            census.content = {};
+            game->ticks(1);
+            frames.push_back(census.content);
+        }
+        Director::getInstance()->setRenderer(&headlessRenderer());
+    }
+    known.emplace_back(&moment, std::move(frames));
+    return known.back().second;
 }
 
-void reportContent(benchmark::State& state, const FrameContent& content) {
-    int triangles = 0, particles = 0;
-    for (const GeometryCall& call : content.skeletons) triangles += call.triangles;
-    for (const ParticleCall& call : content.particles) particles += call.count;
-    state.counters["pictures"] = static_cast<double>(content.pictures.size());
-    state.counters["sprites"] = static_cast<double>(content.sprites.size());
-    state.counters["skeleton_calls"] = static_cast<double>(content.skeletons.size());
-    state.counters["skeleton_triangles"] = triangles;
-    state.counters["particle_calls"] = static_cast<double>(content.particles.size());
-    state.counters["particles"] = particles;
-    state.counters["left_out"] = content.leftOut;
+// Each count as a mean over the window's frames.
+void reportContent(benchmark::State& state, const WindowContent& frames) {
+    double pictures = 0, sprites = 0, skeletonCalls = 0, triangles = 0, particleCalls = 0, particles = 0, leftOut = 0;
+    for (const FrameContent& content : frames) {
+        pictures += static_cast<double>(content.pictures.size());
+        sprites += static_cast<double>(content.sprites.size());
+        skeletonCalls += static_cast<double>(content.skeletons.size());
+        particleCalls += static_cast<double>(content.particles.size());
+        leftOut += content.leftOut;
+        for (const GeometryCall& call : content.skeletons) triangles += call.triangles;
+        for (const ParticleCall& call : content.particles) particles += call.count;
+    }
+    const double n = frames.empty() ? 1 : static_cast<double>(frames.size());
+    state.counters["pictures"] = pictures / n;
+    state.counters["sprites"] = sprites / n;
+    state.counters["skeleton_calls"] = skeletonCalls / n;
+    state.counters["skeleton_triangles"] = triangles / n;
+    state.counters["particle_calls"] = particleCalls / n;
+    state.counters["particles"] = particles / n;
+    state.counters["left_out"] = leftOut / n;
 }
 
 // ---- The game's benchmarks ----
@@ -231,7 +250,7 @@ void tickWithoutDrawing(benchmark::State& state, const Moment* moment) {
 }
 
 void drawnFrame(benchmark::State& state, const Moment* moment) {
-    const FrameContent content = contentOf(*moment);
+    const WindowContent& content = contentOf(*moment);
     GameHarness* game = gameAt(*moment);
     if (!game) {
         state.SkipWithError("the moment was not reached");
@@ -269,31 +288,30 @@ public:
     }
     bool ok() const { return renderer_ != nullptr; }
 
-    void load(const FrameContent& content) {
-        while (pictureTextures_.size() < content.pictures.size())
-            pictureTextures_.push_back(texture(kWidth, kHeight, static_cast<uint8_t>(60 + 40 * pictureTextures_.size())));
+    // The frames to draw in turn.
+    void load(const WindowContent& content) {
         if (!sprite_) sprite_ = texture(128, 128, 200);
         if (!page_) page_ = texture(512, 512, 120);
         if (!spark_) spark_ = texture(32, 32, 255);
         SDL_SetTextureBlendMode(spark_, SDL_BLENDMODE_ADD);
-        loadPictures(content.pictures);
-        loadSprites(content.sprites);
-        skeletons_.clear();
-        for (size_t i = 0; i < content.skeletons.size(); ++i)
-            skeletons_.push_back(triangles(content.skeletons[i].triangles, content.skeletons[i].area, i, 8));
-        particles_.clear();
-        for (size_t i = 0; i < content.particles.size(); ++i)
-            particles_.push_back(triangles(2 * content.particles[i].count, content.particles[i].area, i, 1));
+        frames_.clear();
+        for (const FrameContent& frame : content) {
+            while (pictureTextures_.size() < frame.pictures.size())
+                pictureTextures_.push_back(texture(kWidth, kHeight, static_cast<uint8_t>(60 + 40 * pictureTextures_.size())));
+            Frame& f = frames_.emplace_back();
+            f.pictures = pictures(frame.pictures);
+            f.sprites = sprites(frame.sprites);
+            for (size_t i = 0; i < frame.skeletons.size(); ++i)
+                f.skeletons.push_back(triangles(frame.skeletons[i].triangles, frame.skeletons[i].area, i, 8));
+            for (size_t i = 0; i < frame.particles.size(); ++i)
+                f.particles.push_back(triangles(2 * frame.particles[i].count, frame.particles[i].area, i, 1));
+        }
     }
 
-    void drawFrame() {
+    void drawFrame(size_t index) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (size_t i = 0; i < pictures_.size(); ++i) SDL_RenderCopy(renderer_, pictureTextures_[i], nullptr, &pictures_[i]);
-        for (const Sprite& sprite : sprites_)
-            SDL_RenderCopyExF(renderer_, sprite_, nullptr, &sprite.rect, sprite.angle, nullptr, SDL_FLIP_NONE);
-        for (const Geometry& geometry : skeletons_) draw(page_, geometry);
-        for (const Geometry& geometry : particles_) draw(spark_, geometry);
+        if (!frames_.empty()) draw(frames_[index % frames_.size()]);
         // As the game's frame: wait until it is drawn.
         uint8_t pixel[4];
         const SDL_Rect one{0, 0, 1, 1};
@@ -309,6 +327,21 @@ private:
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     };
+    struct Frame {
+        std::vector<SDL_Rect> pictures;
+        std::vector<Sprite> sprites;
+        std::vector<Geometry> skeletons;
+        std::vector<Geometry> particles;
+    };
+
+    void draw(const Frame& frame) {
+        for (size_t i = 0; i < frame.pictures.size(); ++i)
+            SDL_RenderCopy(renderer_, pictureTextures_[i], nullptr, &frame.pictures[i]);
+        for (const Sprite& sprite : frame.sprites)
+            SDL_RenderCopyExF(renderer_, sprite_, nullptr, &sprite.rect, sprite.angle, nullptr, SDL_FLIP_NONE);
+        for (const Geometry& geometry : frame.skeletons) draw(page_, geometry);
+        for (const Geometry& geometry : frame.particles) draw(spark_, geometry);
+    }
 
     static int openGlDriver() {
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -333,28 +366,30 @@ private:
         return t;
     }
 
-    void loadPictures(const std::vector<double>& areas) {
-        pictures_.clear();
+    static std::vector<SDL_Rect> pictures(const std::vector<double>& areas) {
+        std::vector<SDL_Rect> rects;
         for (const double area : areas) {
             const double share = std::min(1.0, area / (static_cast<double>(kWidth) * kHeight));
             const int height = static_cast<int>(std::lround(kHeight * share));
-            pictures_.push_back({0, (kHeight - height) / 2, kWidth, height});
+            rects.push_back({0, (kHeight - height) / 2, kWidth, height});
         }
+        return rects;
     }
 
     // Turned by at most 15 degrees, a square of under half the frame still fits in it whole.
-    void loadSprites(const std::vector<double>& areas) {
-        sprites_.clear();
+    static std::vector<Sprite> sprites(const std::vector<double>& areas) {
+        std::vector<Sprite> placed;
         for (size_t i = 0; i < areas.size(); ++i) {
             const double side = std::sqrt(areas[i]);
             const double angle = static_cast<double>(i * 7 % 31) - 15;
             const double radians = angle * M_PI / 180;
             const double half = side / 2 * (std::abs(std::cos(radians)) + std::abs(std::sin(radians)));
             const double cx = spread(i * 97, half, kWidth), cy = spread(i * 61, half, kHeight);
-            sprites_.push_back({{static_cast<float>(cx - side / 2), static_cast<float>(cy - side / 2),
-                                 static_cast<float>(side), static_cast<float>(side)},
-                                angle});
+            placed.push_back({{static_cast<float>(cx - side / 2), static_cast<float>(cy - side / 2),
+                               static_cast<float>(side), static_cast<float>(side)},
+                              angle});
         }
+        return placed;
     }
 
     // A centre at most `half` from neither edge, spread by `seed`.
@@ -398,14 +433,11 @@ private:
     SDL_Texture* sprite_ = nullptr;
     SDL_Texture* page_ = nullptr;
     SDL_Texture* spark_ = nullptr;
-    std::vector<SDL_Rect> pictures_;
-    std::vector<Sprite> sprites_;
-    std::vector<Geometry> skeletons_;
-    std::vector<Geometry> particles_;
+    std::vector<Frame> frames_;
 };
 
 void referenceFrame(benchmark::State& state, const Moment* moment) {
-    const FrameContent content = contentOf(*moment);
+    const WindowContent& content = contentOf(*moment);
     headlessRenderer();   // the video subsystem, started as the game starts it
     BareSdl bare;
     if (!bare.ok()) {
@@ -413,8 +445,9 @@ void referenceFrame(benchmark::State& state, const Moment* moment) {
         return;
     }
     bare.load(content);
-    bare.drawFrame();
-    for (auto _ : state) bare.drawFrame();
+    bare.drawFrame(content.size() - 1);
+    size_t frame = 0;
+    for (auto _ : state) bare.drawFrame(frame++);
     reportContent(state, content);
 }
 
@@ -502,8 +535,8 @@ int runBareSdlPeak() {
             content.pictures.assign(3, static_cast<double>(kWidth) * kHeight);
             content.sprites.assign(200, 100.0 * 100);
             content.particles.push_back({500, 500.0 * 12 * 12});
-            bare.load(content);
-            for (int frame = 0; frame < 600; ++frame) bare.drawFrame();
+            bare.load({content});
+            for (size_t frame = 0; frame < 600; ++frame) bare.drawFrame(frame);
             status = 0;
         }
     }
