@@ -1,7 +1,9 @@
 // The real screens, driven from the start-up hook by the harness: for each moment of the table
 // below, one tick without drawing (with its heap allocations), one drawn 1024 x 768 headless
-// frame, and a bare SDL program drawing the same number of full-screen pictures, sprites and
-// particles as that frame, in the same run, as the reference. Then launch to the first drawn
+// frame, and, in the same run as the reference, a bare SDL program drawing what a census of the
+// game's frames over the same window counted, frame by frame: their pictures, sprites, skeleton
+// triangles and particles, each of the same area and in as many calls, leaving out what the game
+// drew outside the view. Then launch to the first drawn
 // title frame, and the peak memory of the whole road script beside a bare SDL program's.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -91,13 +94,54 @@ GameHarness* gameAt(const Moment& moment) {
 
 // ---- What a frame holds, counted the way the reference draws it ----
 
-struct FrameContent {
-    int pictures = 0;          // quads over half the frame or more
-    int sprites = 0;
-    double spriteArea = 0;     // all sprites together, in pixels
-    int particles = 0;         // small quads of a many-quad draw
-    double particleArea = 0;   // all particles together, in pixels
+// Areas are what shows in the view, in pixels; a draw that shows nothing is left out.
+struct GeometryCall {
+    int triangles = 0;
+    double area = 0;
 };
+
+struct ParticleCall {
+    int count = 0;
+    double area = 0;   // all its particles together
+};
+
+struct FrameContent {
+    std::vector<double> pictures;   // single quads over half the frame or more
+    std::vector<double> sprites;    // the other single quads
+    std::vector<GeometryCall> skeletons;
+    std::vector<ParticleCall> particles;
+    int leftOut = 0;                // draws the game issued that show nothing
+};
+
+// The part of a triangle inside the frame (its polygon clipped edge by edge), in pixels.
+double visibleArea(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
+    std::vector<engine::Vec2> polygon = {a, b, c};
+    const auto clip = [&](auto inside, auto cut) {
+        std::vector<engine::Vec2> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const engine::Vec2 p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+            if (inside(p)) kept.push_back(p);
+            if (inside(p) != inside(q)) kept.push_back(cut(p, q));
+        }
+        polygon = std::move(kept);
+    };
+    const auto atX = [](float x) {
+        return [x](engine::Vec2 p, engine::Vec2 q) { return engine::Vec2(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)); };
+    };
+    const auto atY = [](float y) {
+        return [y](engine::Vec2 p, engine::Vec2 q) { return engine::Vec2(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y); };
+    };
+    clip([](engine::Vec2 p) { return p.x >= 0; }, atX(0));
+    clip([](engine::Vec2 p) { return p.x <= kWidth; }, atX(kWidth));
+    clip([](engine::Vec2 p) { return p.y >= 0; }, atY(0));
+    clip([](engine::Vec2 p) { return p.y <= kHeight; }, atY(kHeight));
+    double twice = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const engine::Vec2 p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return std::abs(twice) / 2;
+}
 
 class CensusRenderer : public CountingRenderer {
 public:
@@ -105,65 +149,88 @@ public:
 
     void drawTriangles(const engine::Texture2D*, const engine::Vertex* vertices, int vertexCount,
                        const uint16_t* indices, int indexCount, engine::BlendFunc) override {
-        const bool quads = indices && indexCount % 6 == 0 && vertexCount == indexCount / 6 * 4;
-        if (!quads) {
-            addSprite(triangleArea(vertices, indices, indexCount));
+        if (!indices || indexCount < 3) return;
+        double area = 0;
+        for (int i = 0; i + 2 < indexCount; i += 3)
+            area += visibleArea(vertices[indices[i]].position, vertices[indices[i + 1]].position,
+                                vertices[indices[i + 2]].position);
+        if (area <= 0) {
+            ++content.leftOut;
             return;
         }
-        const int count = vertexCount / 4;
-        for (int q = 0; q < count; ++q) {
-            const double area = quadArea(vertices + 4 * q);
-            if (count > 1 && area <= kParticleArea) {
-                ++content.particles;
-                content.particleArea += area;
-            } else if (area >= 0.5 * kWidth * kHeight) {
-                ++content.pictures;
-            } else {
-                addSprite(area);
-            }
+        if (vertexCount == 4 && indexCount == 6) {
+            (area >= 0.5 * kWidth * kHeight ? content.pictures : content.sprites).push_back(area);
+            return;
         }
+        if (wholePictureQuads(vertices, vertexCount, indexCount)) {
+            content.particles.push_back({vertexCount / 4, area});
+            return;
+        }
+        content.skeletons.push_back({indexCount / 3, area});
     }
 
 private:
-    static constexpr double kParticleArea = 32.0 * 32.0;
-
-    void addSprite(double area) {
-        ++content.sprites;
-        content.spriteArea += area;
-    }
-    static double cross(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
-        return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-    }
-    static double quadArea(const engine::Vertex* v) {
-        return cross(v[0].position, v[1].position, v[2].position) + cross(v[0].position, v[2].position, v[3].position);
-    }
-    static double triangleArea(const engine::Vertex* v, const uint16_t* indices, int indexCount) {
-        double area = 0;
-        for (int i = 0; indices && i + 2 < indexCount; i += 3)
-            area += cross(v[indices[i]].position, v[indices[i + 1]].position, v[indices[i + 2]].position);
-        return area;
+    // A particle system's draw: quads that each show the whole of its picture (a skeleton's
+    // quads show parts of an atlas page).
+    static bool wholePictureQuads(const engine::Vertex* vertices, int vertexCount, int indexCount) {
+        if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
+        for (int q = 0; q < vertexCount; q += 4) {
+            float minU = 1, maxU = 0, minV = 1, maxV = 0;
+            for (int k = q; k < q + 4; ++k) {
+                minU = std::min(minU, vertices[k].texCoord.x);
+                maxU = std::max(maxU, vertices[k].texCoord.x);
+                minV = std::min(minV, vertices[k].texCoord.y);
+                maxV = std::max(maxV, vertices[k].texCoord.y);
+            }
+            if (minU != 0 || maxU != 1 || minV != 0 || maxV != 1) return false;
+        }
+        return true;
     }
 };
 
-FrameContent contentOf(const Moment& moment) {
-    static std::vector<std::pair<const Moment*, FrameContent>> known;
+// Every frame of the measured window, as the game draws them from a fresh arrival: things move
+// into and out of the view within it.
+using WindowContent = std::vector<FrameContent>;
+
+const WindowContent& contentOf(const Moment& moment) {
+    static std::vector<std::pair<const Moment*, WindowContent>> known;
     for (const auto& [m, content] : known)
         if (m == &moment) return content;
-    GameHarness* game = gameAt(moment);
-    if (!game) return {};
-    CensusRenderer census;
-    Director::getInstance()->setRenderer(&census);
-    game->ticks(1);
-    Director::getInstance()->setRenderer(&headlessRenderer());
-    known.emplace_back(&moment, census.content);
-    return census.content;
+    WindowContent frames;
+    if (GameHarness* game = gameAt(moment)) {
+        CensusRenderer census;
+        Director::getInstance()->setRenderer(&census);
+        for (int tick = 0; tick < kWindowTicks; ++tick) {
+            census.content = {};
+            game->ticks(1);
+            frames.push_back(census.content);
+        }
+        Director::getInstance()->setRenderer(&headlessRenderer());
+    }
+    known.emplace_back(&moment, std::move(frames));
+    return known.back().second;
 }
 
-void reportContent(benchmark::State& state, const FrameContent& content) {
-    state.counters["pictures"] = content.pictures;
-    state.counters["sprites"] = content.sprites;
-    state.counters["particles"] = content.particles;
-    state.counters["particle_side"] = content.particles ? std::sqrt(content.particleArea / content.particles) : 0;
+// Each count as a mean over the window's frames.
+void reportContent(benchmark::State& state, const WindowContent& frames) {
+    double pictures = 0, sprites = 0, skeletonCalls = 0, triangles = 0, particleCalls = 0, particles = 0, leftOut = 0;
+    for (const FrameContent& content : frames) {
+        pictures += static_cast<double>(content.pictures.size());
+        sprites += static_cast<double>(content.sprites.size());
+        skeletonCalls += static_cast<double>(content.skeletons.size());
+        particleCalls += static_cast<double>(content.particles.size());
+        leftOut += content.leftOut;
+        for (const GeometryCall& call : content.skeletons) triangles += call.triangles;
+        for (const ParticleCall& call : content.particles) particles += call.count;
+    }
+    const double n = frames.empty() ? 1 : static_cast<double>(frames.size());
+    state.counters["pictures"] = pictures / n;
+    state.counters["sprites"] = sprites / n;
+    state.counters["skeleton_calls"] = skeletonCalls / n;
+    state.counters["skeleton_triangles"] = triangles / n;
+    state.counters["particle_calls"] = particleCalls / n;
+    state.counters["particles"] = particles / n;
+    state.counters["left_out"] = leftOut / n;
 }
 
 // ---- The game's benchmarks ----
@@ -186,23 +253,29 @@ void tickWithoutDrawing(benchmark::State& state, const Moment* moment) {
 }
 
 void drawnFrame(benchmark::State& state, const Moment* moment) {
-    const FrameContent content = contentOf(*moment);
+    const WindowContent& content = contentOf(*moment);
     GameHarness* game = gameAt(*moment);
     if (!game) {
         state.SkipWithError("the moment was not reached");
         return;
     }
     engine::SdlRenderer& renderer = headlessRenderer();
+    const long batches = renderer.getBatchesDrawn();
     for (auto _ : state) {
         Director::getInstance()->tick(GameHarness::kTick);
         renderer.finish();
     }
     reportContent(state, content);
+    state.counters["batches"] = static_cast<double>(renderer.getBatchesDrawn() - batches) / static_cast<double>(state.iterations());
     if (const char* shot = std::getenv("BENCH_SCENES_FRAME")) game->saveFrame(std::string(shot) + moment->name + ".png");
 }
 
 // ---- The reference: a bare SDL program on the same driver ----
 
+// Each moment's own census drawn plainly: every picture a full-width copy of its area, every
+// sprite a copy of a turned square of its area, every skeleton call one geometry call of as
+// many triangles over the same area, every particle call one additive geometry call of as many
+// squares; every texture sampled linearly, as the game's are.
 class BareSdl {
 public:
     BareSdl() {
@@ -210,39 +283,38 @@ public:
         if (window_) renderer_ = SDL_CreateRenderer(window_, openGlDriver(), SDL_RENDERER_ACCELERATED);
     }
     ~BareSdl() {
-        for (SDL_Texture* texture : pictures_) SDL_DestroyTexture(texture);
-        if (sprite_) SDL_DestroyTexture(sprite_);
-        if (spark_) SDL_DestroyTexture(spark_);
+        for (SDL_Texture* texture : pictureTextures_) SDL_DestroyTexture(texture);
+        for (SDL_Texture* texture : {sprite_, page_, spark_})
+            if (texture) SDL_DestroyTexture(texture);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
     }
     bool ok() const { return renderer_ != nullptr; }
 
-    // The content to draw: pictures over the whole frame, sprites as squares of the frame's
-    // mean sprite area, particles as squares of their mean area in one draw.
-    void load(const FrameContent& content) {
-        content_ = content;
-        while (static_cast<int>(pictures_.size()) < content.pictures)
-            pictures_.push_back(texture(kWidth, kHeight, static_cast<uint8_t>(60 + 40 * pictures_.size())));
-        if (!sprite_) sprite_ = texture(100, 100, 200);
-        if (!spark_) spark_ = texture(16, 16, 255);
+    // The frames to draw in turn.
+    void load(const WindowContent& content) {
+        if (!sprite_) sprite_ = texture(128, 128, 200);
+        if (!page_) page_ = texture(512, 512, 120);
+        if (!spark_) spark_ = texture(32, 32, 255);
         SDL_SetTextureBlendMode(spark_, SDL_BLENDMODE_ADD);
-        const int side = content.sprites ? static_cast<int>(std::sqrt(content.spriteArea / content.sprites)) : 0;
-        sprites_.clear();
-        for (int i = 0; i < content.sprites; ++i)
-            sprites_.push_back({(i * 97) % (kWidth - side + 1), (i * 61) % (kHeight - side + 1), side, side});
-        buildParticles(content.particles, content.particles ? std::sqrt(content.particleArea / content.particles) : 0);
+        frames_.clear();
+        for (const FrameContent& frame : content) {
+            while (pictureTextures_.size() < frame.pictures.size())
+                pictureTextures_.push_back(texture(kWidth, kHeight, static_cast<uint8_t>(60 + 40 * pictureTextures_.size())));
+            Frame& f = frames_.emplace_back();
+            f.pictures = pictures(frame.pictures);
+            f.sprites = sprites(frame.sprites);
+            for (size_t i = 0; i < frame.skeletons.size(); ++i)
+                f.skeletons.push_back(triangles(frame.skeletons[i].triangles, frame.skeletons[i].area, i, 8));
+            for (size_t i = 0; i < frame.particles.size(); ++i)
+                f.particles.push_back(triangles(2 * frame.particles[i].count, frame.particles[i].area, i, 1));
+        }
     }
 
-    void drawFrame() {
+    void drawFrame(size_t index) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (int i = 0; i < content_.pictures; ++i) SDL_RenderCopy(renderer_, pictures_[i], nullptr, nullptr);
-        for (size_t i = 0; i < sprites_.size(); ++i)
-            SDL_RenderCopyEx(renderer_, sprite_, nullptr, &sprites_[i], static_cast<double>(i % 360), nullptr, SDL_FLIP_NONE);
-        if (!particles_.empty())
-            SDL_RenderGeometry(renderer_, spark_, particles_.data(), static_cast<int>(particles_.size()),
-                               particleIndices_.data(), static_cast<int>(particleIndices_.size()));
+        if (!frames_.empty()) draw(frames_[index % frames_.size()]);
         // As the game's frame: wait until it is drawn.
         uint8_t pixel[4];
         const SDL_Rect one{0, 0, 1, 1};
@@ -250,6 +322,30 @@ public:
     }
 
 private:
+    struct Sprite {
+        SDL_FRect rect;
+        double angle;
+    };
+    struct Geometry {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    struct Frame {
+        std::vector<SDL_Rect> pictures;
+        std::vector<Sprite> sprites;
+        std::vector<Geometry> skeletons;
+        std::vector<Geometry> particles;
+    };
+
+    void draw(const Frame& frame) {
+        for (size_t i = 0; i < frame.pictures.size(); ++i)
+            SDL_RenderCopy(renderer_, pictureTextures_[i], nullptr, &frame.pictures[i]);
+        for (const Sprite& sprite : frame.sprites)
+            SDL_RenderCopyExF(renderer_, sprite_, nullptr, &sprite.rect, sprite.angle, nullptr, SDL_FLIP_NONE);
+        for (const Geometry& geometry : frame.skeletons) draw(page_, geometry);
+        for (const Geometry& geometry : frame.particles) draw(spark_, geometry);
+    }
+
     static int openGlDriver() {
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
             SDL_RendererInfo info;
@@ -273,35 +369,78 @@ private:
         return t;
     }
 
-    void buildParticles(int count, double side) {
-        const auto d = static_cast<float>(side);
-        particles_.clear();
-        particleIndices_.clear();
-        for (int i = 0; i < count; ++i) {
-            const float x = static_cast<float>((i * 37) % kWidth), y = static_cast<float>((i * 53) % kHeight);
-            const int base = static_cast<int>(particles_.size());
-            const SDL_Color c{255, 200, 60, 200};
-            particles_.push_back({{x, y}, c, {0, 0}});
-            particles_.push_back({{x + d, y}, c, {1, 0}});
-            particles_.push_back({{x + d, y + d}, c, {1, 1}});
-            particles_.push_back({{x, y + d}, c, {0, 1}});
-            for (int k : {0, 1, 2, 0, 2, 3}) particleIndices_.push_back(base + k);
+    static std::vector<SDL_Rect> pictures(const std::vector<double>& areas) {
+        std::vector<SDL_Rect> rects;
+        for (const double area : areas) {
+            const double share = std::min(1.0, area / (static_cast<double>(kWidth) * kHeight));
+            const int height = static_cast<int>(std::lround(kHeight * share));
+            rects.push_back({0, (kHeight - height) / 2, kWidth, height});
         }
+        return rects;
+    }
+
+    // Turned by at most 15 degrees, a square of under half the frame still fits in it whole.
+    static std::vector<Sprite> sprites(const std::vector<double>& areas) {
+        std::vector<Sprite> placed;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const double side = std::sqrt(areas[i]);
+            const double angle = static_cast<double>(i * 7 % 31) - 15;
+            const double radians = angle * M_PI / 180;
+            const double half = side / 2 * (std::abs(std::cos(radians)) + std::abs(std::sin(radians)));
+            const double cx = spread(i * 97, half, kWidth), cy = spread(i * 61, half, kHeight);
+            placed.push_back({{static_cast<float>(cx - side / 2), static_cast<float>(cy - side / 2),
+                               static_cast<float>(side), static_cast<float>(side)},
+                              angle});
+        }
+        return placed;
+    }
+
+    // A centre at most `half` from neither edge, spread by `seed`.
+    static double spread(size_t seed, double half, int length) {
+        const double room = length - 2 * half;
+        return room <= 0 ? length / 2.0 : half + static_cast<double>(seed % 1009) / 1009 * room;
+    }
+
+    // `count` triangles over `area` pixels, in pairs making squares across the frame, each
+    // square showing one of `tiles` x `tiles` parts of its picture.
+    static Geometry triangles(int count, double area, size_t seed, int tiles) {
+        Geometry g;
+        const int squares = (count + 1) / 2;
+        const auto side = static_cast<float>(std::sqrt(area / (count / 2.0)));
+        const float tile = 1.0f / static_cast<float>(tiles);
+        for (int q = 0; q < squares; ++q) {
+            const auto x = static_cast<float>(spread(seed * 131 + static_cast<size_t>(q) * 37, side / 2.0, kWidth) - side / 2);
+            const auto y = static_cast<float>(spread(seed * 71 + static_cast<size_t>(q) * 53, side / 2.0, kHeight) - side / 2);
+            const float u = static_cast<float>(q % tiles) * tile, v = static_cast<float>(q / tiles % tiles) * tile;
+            const SDL_Color c{255, 230, 200, 220};
+            const int base = static_cast<int>(g.vertices.size());
+            g.vertices.push_back({{x, y}, c, {u, v}});
+            g.vertices.push_back({{x + side, y}, c, {u + tile, v}});
+            g.vertices.push_back({{x + side, y + side}, c, {u + tile, v + tile}});
+            g.vertices.push_back({{x, y + side}, c, {u, v + tile}});
+            for (int k : {0, 1, 2}) g.indices.push_back(base + k);
+            if (2 * q + 1 < count)
+                for (int k : {0, 2, 3}) g.indices.push_back(base + k);
+        }
+        return g;
+    }
+
+    void draw(SDL_Texture* texture, const Geometry& g) {
+        SDL_RenderGeometry(renderer_, texture, g.vertices.data(), static_cast<int>(g.vertices.size()), g.indices.data(),
+                           static_cast<int>(g.indices.size()));
     }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::vector<SDL_Texture*> pictures_;
+    std::vector<SDL_Texture*> pictureTextures_;
     SDL_Texture* sprite_ = nullptr;
+    SDL_Texture* page_ = nullptr;
     SDL_Texture* spark_ = nullptr;
-    FrameContent content_;
-    std::vector<SDL_Rect> sprites_;
-    std::vector<SDL_Vertex> particles_;
-    std::vector<int> particleIndices_;
+    std::vector<Frame> frames_;
 };
 
 void referenceFrame(benchmark::State& state, const Moment* moment) {
-    const FrameContent content = contentOf(*moment);
+    const WindowContent& content = contentOf(*moment);
     headlessRenderer();   // the video subsystem, started as the game starts it
     BareSdl bare;
     if (!bare.ok()) {
@@ -309,8 +448,9 @@ void referenceFrame(benchmark::State& state, const Moment* moment) {
         return;
     }
     bare.load(content);
-    bare.drawFrame();
-    for (auto _ : state) bare.drawFrame();
+    bare.drawFrame(content.size() - 1);
+    size_t frame = 0;
+    for (auto _ : state) bare.drawFrame(frame++);
     reportContent(state, content);
 }
 
@@ -399,8 +539,12 @@ int runBareSdlPeak() {
     {
         BareSdl bare;
         if (bare.ok()) {
-            bare.load({3, 200, 200.0 * 100 * 100, 500, 500.0 * 12 * 12});
-            for (int frame = 0; frame < 600; ++frame) bare.drawFrame();
+            FrameContent content;
+            content.pictures.assign(3, static_cast<double>(kWidth) * kHeight);
+            content.sprites.assign(200, 100.0 * 100);
+            content.particles.push_back({500, 500.0 * 12 * 12});
+            bare.load({content});
+            for (size_t frame = 0; frame < 600; ++frame) bare.drawFrame(frame);
             status = 0;
         }
     }
@@ -414,12 +558,16 @@ void registerMoments() {
         benchmark::RegisterBenchmark(("BM_Tick/" + name).c_str(), tickWithoutDrawing, &moment)
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(kWindowTicks);
+        // The driver draws on threads of its own: the process's CPU time counts their work,
+        // which on a busy machine says more than the time the frames took.
         benchmark::RegisterBenchmark(("BM_DrawnFrame/" + name).c_str(), drawnFrame, &moment)
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->Iterations(kWindowTicks);
         benchmark::RegisterBenchmark(("BM_BareSdlFrame/" + name).c_str(), referenceFrame, &moment)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->MeasureProcessCPUTime()
+            ->Iterations(4 * kWindowTicks);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "CountingRenderer.h"
 #include "DrawMarker.h"
 #include "GameHarness.h"
+#include "RecordingRenderer.h"
+#include "TestPictures.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -14,6 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
 
 using namespace engine;
 
@@ -81,6 +84,54 @@ TEST_F(NodeTest, DrawOrderIsNegativeChildrenThenTheNodeThenTheRest) {
     Director::getInstance()->setRenderer(nullptr);
     EXPECT_EQ(drawn, (std::vector<std::string>{"z-1", "root", "z1"}));
     EXPECT_EQ(renderer.frames, 1);
+}
+
+// A 20 x 20 sprite about its centre against a 100 x 100 view: drawn when any of it may show.
+TEST_F(NodeTest, SpritesWhollyOutsideTheViewAreNotDrawn) {
+    Texture2D* texture = cacheTwoColourTexture("cull", 20, 20, {255, 0, 0, 255}, {0, 255, 0, 255}, false);
+    const struct {
+        const char* name;
+        Vec2 position;
+        float rotation, scaleX, scaleY;
+        bool drawn;
+    } cases[] = {
+        {"inside", {50, 50}, 0, 1, 1, true},
+        {"beyond the right edge", {111, 50}, 0, 1, 1, false},
+        {"below", {50, -11}, 0, 1, 1, false},
+        {"partly in", {-9, 50}, 0, 1, 1, true},
+        {"touching the edge", {-10, 50}, 0, 1, 1, true},
+        {"left of it", {-12, 50}, 0, 1, 1, false},
+        {"left of it, turned so a corner reaches in", {-12, 50}, 45, 1, 1, true},
+        {"left of it, mirrored and widened to reach in", {-12, 50}, 0, -1.5f, 1, true},
+        {"above, stretched down into it", {50, 115}, 0, 1, 2, true},
+        {"flattened to nothing far away", {500, 500}, 0, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(c.position);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(c.scaleX, c.scaleY);
+        RecordingRenderer renderer;
+        renderer.view = Rect(0, 0, 100, 100);
+        sprite->visit(renderer, AffineTransform::identity());
+        EXPECT_EQ(renderer.calls.size(), c.drawn ? 1u : 0u);
+    }
+}
+
+TEST_F(NodeTest, AChildInTheViewIsDrawnThoughItsParentIsNot) {
+    Texture2D* texture = cacheTwoColourTexture("cull", 20, 20, {255, 0, 0, 255}, {0, 255, 0, 255}, false);
+    Sprite* parent = Sprite::createWithTexture(texture);
+    parent->setPosition(300, 50);   // bottom-left at (290, 40)
+    Sprite* child = Sprite::createWithTexture(texture);
+    child->setPosition(-230, 10);   // at (60, 50)
+    parent->addChild(child);
+    scene->addChild(parent);
+    RecordingRenderer renderer;
+    renderer.view = Rect(0, 0, 100, 100);
+    parent->visit(renderer, AffineTransform::identity());
+    ASSERT_EQ(renderer.calls.size(), 1u);
+    EXPECT_NEAR(renderer.calls[0].vertices[0].position.x, 50, 1e-3);
 }
 
 TEST_F(NodeTest, AddingToARunningParentEntersTheChild) {

@@ -8,6 +8,7 @@
 #include "GameHarness.h"
 #include "HeadlessRenderer.h"
 #include "PixelAssert.h"
+#include "RecordingRenderer.h"
 #include "TestPictures.h"
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
@@ -149,6 +150,23 @@ TEST_F(ParticleSystemTest, DrawnAsTintedQuadsAndRadialModeCircles) {
     system->setOpacity(0);
     game.ticks(1);
     expectColour(pixel(500, 400), {0, 0, 0, 255});
+}
+
+TEST_F(ParticleSystemTest, DrawnWhereItsParticlesAreNotWhereTheEmitterIs) {
+    // Born where the emitter was; they stay there when it moves.
+    ParticleSystemQuad* system = add("left behind.plist", {{"particleLifespan", "<real>10</real>"}});
+    ASSERT_NE(system, nullptr);
+    game.ticks(13);
+    ASSERT_GT(system->getParticleCount(), 0);
+    RecordingRenderer renderer;
+    renderer.view = Rect(0, 0, 100, 100);
+    system->setPosition(50, 50);
+    system->visit(renderer, AffineTransform::identity());
+    EXPECT_TRUE(renderer.calls.empty());   // all at (500, 500)
+
+    renderer.view = Rect(0, 0, 491, 491);   // reaches the particles' near corners
+    system->visit(renderer, AffineTransform::identity());
+    EXPECT_EQ(renderer.calls.size(), 1u);
 }
 
 TEST_F(ParticleSystemTest, AnEndRadiusOfMinusOneKeepsTheStartRadius) {

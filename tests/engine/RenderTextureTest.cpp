@@ -46,6 +46,20 @@ protected:
     Sprite* hidden = nullptr;
 };
 
+// The red square is drawn over (40, 40)-(60, 60): on the frame, but outside a 39 x 39 target.
+TEST_F(RenderTextureTest, ANodeOutsideTheTargetIsNotDrawnThoughTheWindowWouldShowIt) {
+    const auto batchesDrawnInto = [&](int side) {
+        RenderTexture* target = RenderTexture::create(side, side);
+        const long before = headlessRenderer().getBatchesDrawn();
+        target->begin();
+        target->visitNode(parent);
+        target->end();
+        return headlessRenderer().getBatchesDrawn() - before;
+    };
+    EXPECT_EQ(batchesDrawnInto(39), 0);
+    EXPECT_EQ(batchesDrawnInto(41), 1);   // reaches the square's corner at (40, 40)
+}
+
 TEST_F(RenderTextureTest, DrawsANodeAsItIsDrawnNowIntoAnUprightPicture) {
     RenderTexture* target = RenderTexture::create(200, 100);
     ASSERT_NE(target, nullptr);

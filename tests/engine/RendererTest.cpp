@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "HeadlessRenderer.h"
 #include "LogCapture.h"
@@ -143,6 +144,98 @@ TEST_P(RendererTest, UnknownTargetsAreLoggedAndDrawNothing) {
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
     EXPECT_FALSE(renderer().readPixels(999, rgba, width, height));
+}
+
+TEST_P(RendererTest, TheViewIsTheFrameOrThePushedTargetsOwnPixels) {
+    const std::optional<Rect> frame = renderer().viewBounds();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->origin, Vec2(0, 0));
+    EXPECT_GE(frame->size.width, 64);
+    const int target = renderer().createTarget(16, 8);
+    renderer().pushTarget(target, nullptr);
+    EXPECT_EQ(renderer().viewBounds(), Rect(0, 0, 16, 8));
+    // On the frame, not in the target: a node drawn into it there is left out.
+    const Color4B white{255, 255, 255, 255};
+    const Vertex inFrameOnly[3] = {{{20, 2}, white, {}}, {{30, 2}, white, {}}, {{30, 6}, white, {}}};
+    EXPECT_TRUE(renderer().missesView(inFrameOnly, 3));
+    renderer().popTarget();
+    EXPECT_FALSE(renderer().missesView(inFrameOnly, 3));
+    EXPECT_EQ(renderer().viewBounds(), frame);
+    renderer().destroyTarget(target);
+}
+
+// Red and green pictures drawn in turn: a draw joins an earlier batch of its picture only
+// when it overlaps nothing drawn since.
+TEST_P(RendererTest, BatchesGroupByTextureOnlyWhereThePictureStaysTheSame) {
+    const std::vector<uint8_t> red = {255, 0, 0, 255}, green = {0, 255, 0, 255};
+    Texture2D a, b;
+    ASSERT_TRUE(a.initWithData(red.data(), red.size(), PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    ASSERT_TRUE(b.initWithData(green.data(), green.size(), PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    const Color4B white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    const int target = renderer().createTarget(64, 64);
+
+    renderer().pushTarget(target, &black);
+    long before = renderer().getBatchesDrawn();
+    drawQuad(renderer(), &a, 0, 0, 20, 20, white);
+    drawQuad(renderer(), &b, 30, 0, 50, 20, white);
+    drawQuad(renderer(), &a, 0, 30, 20, 50, white);   // beside the green: joins the first
+    renderer().popTarget();
+    EXPECT_EQ(renderer().getBatchesDrawn() - before, 2);
+    Picture picture = readTarget(target);
+    expectColour(picture.at(10, 10), {255, 0, 0, 255});
+    expectColour(picture.at(40, 10), {0, 255, 0, 255});
+    expectColour(picture.at(10, 40), {255, 0, 0, 255});
+
+    renderer().pushTarget(target, &black);
+    before = renderer().getBatchesDrawn();
+    drawQuad(renderer(), &a, 0, 0, 20, 20, white);
+    drawQuad(renderer(), &b, 10, 10, 30, 30, white);
+    drawQuad(renderer(), &a, 20, 20, 40, 40, white);   // over the green: stays after it
+    drawQuad(renderer(), &a, 50, 50, 60, 60, white);   // the same picture next: the same batch
+    renderer().popTarget();
+    EXPECT_EQ(renderer().getBatchesDrawn() - before, 3);
+    picture = readTarget(target);
+    expectColour(picture.at(5, 5), {255, 0, 0, 255});
+    expectColour(picture.at(15, 15), {0, 255, 0, 255});
+    expectColour(picture.at(25, 25), {255, 0, 0, 255});
+    expectColour(picture.at(55, 55), {255, 0, 0, 255});
+    renderer().destroyTarget(target);
+}
+
+TEST_P(RendererTest, AFrameOfTheSameDrawsAsTheOneShownIsNotDrawnAgain) {
+    std::vector<uint8_t> pixels(4 * 4 * 4, 255);
+    Texture2D texture;
+    ASSERT_TRUE(texture.initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
+    const auto batchesOfFrame = [&](Color4B tint) {
+        const long before = renderer().getBatchesDrawn();
+        renderer().beginFrame();
+        drawQuad(renderer(), &texture, 0, 0, 4096, 4096, tint);   // all of the frame, whatever its space
+        renderer().endFrame();
+        return renderer().getBatchesDrawn() - before;
+    };
+    const auto shown = [&] {
+        Picture picture;
+        EXPECT_TRUE(renderer().readPixels(0, picture.rgba, picture.width, picture.height));
+        return picture.at(10, 10);
+    };
+    const Color4B white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    EXPECT_EQ(batchesOfFrame(white), 1);
+    EXPECT_EQ(batchesOfFrame(white), 1);   // the first frame also uploaded the picture
+    EXPECT_EQ(batchesOfFrame(white), 0);
+    expectColour(shown(), {255, 255, 255, 255});
+    EXPECT_EQ(batchesOfFrame(red), 1);
+    expectColour(shown(), {255, 0, 0, 255});
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = 0;   // the same draws of a changed picture
+    texture.updateWithData(pixels.data(), pixels.size());
+    EXPECT_EQ(batchesOfFrame(red), 1);
+    expectColour(shown(), {0, 0, 0, 255});
+    EXPECT_EQ(batchesOfFrame(red), 1);
+    EXPECT_EQ(batchesOfFrame(red), 0);
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = 255;   // uploaded between frames this time
+    texture.updateWithData(pixels.data(), pixels.size());
+    ASSERT_TRUE(renderer().uploadTexture(&texture));
+    EXPECT_EQ(batchesOfFrame(red), 1);
+    expectColour(shown(), {255, 0, 0, 255});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RendererTest,

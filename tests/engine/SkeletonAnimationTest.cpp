@@ -162,6 +162,16 @@ TEST_F(SkeletonAnimationTest, DrawsWithTheNodesOpacityTimesTheSlotColour) {
     EXPECT_EQ(renderer.calls[0].vertices.size(), 12u);
 }
 
+TEST_F(SkeletonAnimationTest, NotDrawnWhenItsVerticesMissTheView) {
+    SkeletonAnimation* node = hero();
+    RecordingRenderer renderer;
+    renderer.view = Rect(1000, 1000, 50, 50);
+    node->draw(renderer, AffineTransform::identity());
+    EXPECT_TRUE(renderer.calls.empty());
+    node->draw(renderer, AffineTransform{1, 0, 0, 1, 1010, 1010});
+    EXPECT_EQ(renderer.calls.size(), 1u);
+}
+
 TEST_F(SkeletonAnimationTest, NodesOfSharedDataPoseAndDrawOnTheirOwn) {
     SkeletonAnimation* first = hero();
     SkeletonAnimation* second = SkeletonAnimation::createWithData(first->getSkeletonData());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Renderer.h"
 
 // A renderer that draws nothing and counts frames: enough to drive Node::visit in tests that
@@ -16,6 +18,9 @@ public:
     void popTarget() override {}
     bool readPixels(int, std::vector<uint8_t>&, int&, int&) override { return false; }
     void forgetTexture(const engine::Texture2D*) override {}
+    std::optional<engine::Rect> viewBounds() const override { return view; }
 
     int frames = 0;
+    // None: every draw reaches the renderer, wherever it is.
+    std::optional<engine::Rect> view;
 };

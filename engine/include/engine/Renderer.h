@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -64,6 +65,13 @@ public:
     virtual bool readPixels(int target, std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     // Forget the uploaded copy of a texture that is going away.
     virtual void forgetTexture(const Texture2D* texture) = 0;
+
+    // What is drawn into now, in the coordinates vertices come in: the frame's design space, or
+    // the pushed render target's own pixels. None for a renderer that draws no pixels of its own.
+    virtual std::optional<Rect> viewBounds() const { return std::nullopt; }
+    // True when the vertices' bounds lie wholly outside the view: such a draw cannot touch a
+    // pixel, so nodes leave it out. Bounds that only touch the view's edge still draw.
+    bool missesView(const Vertex* vertices, int vertexCount) const;
 };
 
 } // namespace engine

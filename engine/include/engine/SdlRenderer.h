@@ -34,6 +34,7 @@ public:
     void popTarget() override;
     bool readPixels(int target, std::vector<uint8_t>& rgba, int& width, int& height) override;
     void forgetTexture(const Texture2D* texture) override;
+    std::optional<Rect> viewBounds() const override;
 
     // The SDL render driver in use: "opengl", "software", ...
     const std::string& getBackendName() const;
@@ -41,6 +42,8 @@ public:
     int getFrameHeight() const;
     // Uploads the texture now if it is new or changed since its last upload.
     bool uploadTexture(const Texture2D* texture);
+    // Batches handed to SDL since the renderer was made, each one geometry call.
+    long getBatchesDrawn() const;
     // Blocks until everything drawn so far has reached its target (timing, read-back).
     void finish();
 

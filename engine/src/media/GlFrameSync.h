@@ -14,8 +14,9 @@ class GlFrameSync {
 public:
     // Takes the context current on this thread, as the renderer on `window` has just made it.
     void attach(SDL_Window* window);
-    // Call after the renderer's commands for the frame have been flushed to GL.
-    void endFrame();
+    // Call after the renderer's commands for the frame have been flushed to GL. True once the
+    // driver has finished them.
+    bool endFrame();
     void detach() { context_ = nullptr; }
 
 private:

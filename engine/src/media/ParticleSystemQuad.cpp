@@ -200,6 +200,8 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToW
             vertices_.push_back({world, colour, uv[k]});
         }
     }
+    // The particles' own corners: the system's bounds are where its particles are now.
+    if (renderer.missesView(vertices_.data(), static_cast<int>(vertices_.size()))) return;
     renderer.drawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                            particleCount_ * 6, config_.blend);
 }

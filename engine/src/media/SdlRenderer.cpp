@@ -1,5 +1,6 @@
 #include "engine/SdlRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <unordered_map>
@@ -41,6 +42,38 @@ struct Mapping {
     float scaleY = 1;
     float height = 0;
 };
+
+// The pixels a draw may touch, widened by one so that rounding never hides a shared edge.
+struct PixelBounds {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool empty = true;
+
+    void add(float x, float y) {
+        if (empty) {
+            minX = maxX = x;
+            minY = maxY = y;
+            empty = false;
+            return;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    void add(const PixelBounds& other) {
+        if (other.empty) return;
+        add(other.minX, other.minY);
+        add(other.maxX, other.maxY);
+    }
+    bool overlaps(const PixelBounds& other) const {
+        if (empty || other.empty) return false;
+        return !(maxX + 1 < other.minX || other.maxX + 1 < minX || maxY + 1 < other.minY || other.maxY + 1 < minY);
+    }
+};
+
+// How many batches back a draw looks for one of its own texture: enough for a screen's layers,
+// without a slow search on a frame of many small draws.
+constexpr size_t kBatchLookBack = 32;
 
 SDL_BlendFactor toSdlFactor(uint32_t factor, bool sourceColour) {
     switch (factor) {
@@ -102,16 +135,27 @@ struct SdlRenderer::Impl {
     std::vector<int> stack;   // pushed targets; -1 for one that does not exist
     GlFrameSync frameSync;    // headless GL only
 
-    // Consecutive draws with the same texture and blend mode go to SDL as one.
+    // Draws wait in batches of one texture and blend mode until something needs them drawn.
+    // A draw joins an earlier batch of its texture and mode only across batches it does not
+    // overlap, so the picture is the one drawing each in turn would give.
     struct Batch {
-        bool open = false;
         SDL_Texture* texture = nullptr;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        PixelBounds bounds;
         std::vector<float> xy;
         std::vector<SDL_Color> colours;
         std::vector<float> uv;
         std::vector<int> indices;
-    } batch;
+    };
+    std::vector<Batch> batches;   // the first `pending` wait to be drawn; the rest keep their storage
+    size_t pending = 0;
+    // The draws of the frame the frame target holds, when it holds nothing else.
+    std::vector<Batch> shown;
+    bool shownValid = false;
+    bool clearPending = false;     // the frame begun is not cleared yet
+    bool frameReusable = false;    // nothing but the frame's own draws has touched it or its textures
+    long batchesDrawn = 0;
+    bool unsynced = false;        // GL work issued since the driver was last waited for
 
     ~Impl() {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
@@ -124,37 +168,116 @@ struct SdlRenderer::Impl {
         if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    void setBlendMode(SDL_Texture* texture, SDL_BlendMode mode) {
+        const bool refusedMode = texture ? SDL_SetTextureBlendMode(texture, mode) != 0
+                                         : SDL_SetRenderDrawBlendMode(renderer, mode) != 0;
+        if (!refusedMode) return;
+        // A mode this renderer cannot compose (the software one takes no custom modes) draws
+        // with normal blending, said once for each mode.
+        if (refusedModes.insert(static_cast<int>(mode)).second)
+            log(LogPriority::Warn, kTag, "blend mode %#x not supported here; drawn as normal blending",
+                static_cast<unsigned>(mode));
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        else SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
     void flush() {
-        if (!batch.open) return;
-        batch.open = false;
-        const bool refusedMode = batch.texture ? SDL_SetTextureBlendMode(batch.texture, batch.mode) != 0
-                                               : SDL_SetRenderDrawBlendMode(renderer, batch.mode) != 0;
-        if (refusedMode) {
-            // A mode this renderer cannot compose (the software one takes no custom modes)
-            // draws with normal blending, said once for each mode.
-            if (refusedModes.insert(static_cast<int>(batch.mode)).second)
-                log(LogPriority::Warn, kTag, "blend mode %#x not supported here; drawn as normal blending",
-                    static_cast<unsigned>(batch.mode));
-            if (batch.texture) SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_BLEND);
-            else SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        if (pending > 0 && stack.empty()) clearFrameNow();
+        for (size_t i = 0; i < pending; ++i) {
+            Batch& batch = batches[i];
+            setBlendMode(batch.texture, batch.mode);
+            SDL_RenderGeometryRaw(renderer, batch.texture, batch.xy.data(), 2 * sizeof(float), batch.colours.data(),
+                                  sizeof(SDL_Color), batch.texture ? batch.uv.data() : nullptr, 2 * sizeof(float),
+                                  static_cast<int>(batch.colours.size()), batch.indices.data(),
+                                  static_cast<int>(batch.indices.size()), sizeof(int));
         }
-        const int vertexCount = static_cast<int>(batch.colours.size());
-        SDL_RenderGeometryRaw(renderer, batch.texture, batch.xy.data(), 2 * sizeof(float), batch.colours.data(),
-                              sizeof(SDL_Color), batch.texture ? batch.uv.data() : nullptr, 2 * sizeof(float),
-                              vertexCount, batch.indices.data(), static_cast<int>(batch.indices.size()), sizeof(int));
+        batchesDrawn += static_cast<long>(pending);
+        pending = 0;
+    }
+
+    // A frame's clear waits with its draws: a frame of the same draws as the one the frame
+    // target holds is not drawn again.
+    void clearFrameNow() {
+        if (!clearPending) return;
+        clearPending = false;
+        frameReusable = false;
+        SDL_SetRenderTarget(renderer, frame.texture);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        unsynced = true;
+        bindCurrentTarget();
+    }
+
+    bool sameAsShown() const {
+        if (!shownValid || shown.size() != pending) return false;
+        for (size_t i = 0; i < pending; ++i) {
+            const Batch& a = batches[i];
+            const Batch& b = shown[i];
+            const auto sameColour = [](const SDL_Color& x, const SDL_Color& y) {
+                return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+            };
+            if (a.texture != b.texture || a.mode != b.mode || a.xy != b.xy || a.uv != b.uv || a.indices != b.indices ||
+                !std::equal(a.colours.begin(), a.colours.end(), b.colours.begin(), b.colours.end(), sameColour))
+                return false;
+        }
+        return true;
+    }
+
+    // The frame's own draws, once all of them are known.
+    void drawFrame() {
+        const bool wholeFrame = clearPending && frameReusable;
+        if (wholeFrame && sameAsShown()) {
+            pending = 0;
+            clearPending = false;
+            return;
+        }
+        const size_t count = pending;
+        clearFrameNow();
+        flush();
+        shownValid = wholeFrame;
+        if (!wholeFrame) return;
+        // The drawn batches become the record; their storage goes back to the pool.
+        shown.resize(count);
+        for (size_t i = 0; i < count; ++i) std::swap(shown[i], batches[i]);
+    }
+
+    bool waitsToBeDrawn(const SDL_Texture* texture) const {
+        if (!texture) return false;
+        for (size_t i = 0; i < pending; ++i)
+            if (batches[i].texture == texture) return true;
+        return false;
+    }
+
+    // The batch a draw over `bounds` may join, or a new one at the end.
+    Batch& batchFor(SDL_Texture* texture, SDL_BlendMode mode, const PixelBounds& bounds) {
+        const size_t oldest = pending > kBatchLookBack ? pending - kBatchLookBack : 0;
+        for (size_t i = pending; i-- > oldest;) {
+            Batch& batch = batches[i];
+            if (batch.texture == texture && batch.mode == mode) return batch;
+            if (batch.bounds.overlaps(bounds)) break;
+        }
+        if (pending == batches.size()) batches.emplace_back();
+        Batch& batch = batches[pending++];
+        batch.texture = texture;
+        batch.mode = mode;
+        batch.bounds = bounds;
         batch.xy.clear();
         batch.colours.clear();
         batch.uv.clear();
         batch.indices.clear();
+        return batch;
     }
 
     void append(SDL_Texture* texture, SDL_BlendMode mode, const Vertex* vertices, int vertexCount,
                 const uint16_t* indices, int indexCount) {
-        if (batch.open && (batch.texture != texture || batch.mode != mode)) flush();
-        batch.open = true;
-        batch.texture = texture;
-        batch.mode = mode;
         const Mapping map = currentMapping();
+        PixelBounds bounds;
+        for (int i = 0; i < vertexCount; ++i)
+            bounds.add(vertices[i].position.x * map.scaleX, map.height - vertices[i].position.y * map.scaleY);
+        Batch& batch = batchFor(texture, mode, bounds);
+        batch.bounds.add(bounds);
+        unsynced = true;
         const int base = static_cast<int>(batch.colours.size());
         for (int i = 0; i < vertexCount; ++i) {
             const Vertex& v = vertices[i];
@@ -232,7 +355,7 @@ struct SdlRenderer::Impl {
         if (width <= 0 || height <= 0) return nullptr;
         UploadedTexture& entry = textures[texture];
         if (entry.texture && entry.version == texture->getVersion()) return entry.texture;
-        flush();   // batched draws use the pixels as they were
+        if (waitsToBeDrawn(entry.texture)) flush();   // batched draws use the pixels as they were
         if ((maxTextureWidth > 0 && width > maxTextureWidth) || (maxTextureHeight > 0 && height > maxTextureHeight)) {
             if (refused.insert(texture).second)
                 log(LogPriority::Error, kTag, "a %d x %d texture is larger than this renderer takes (%s)", width, height,
@@ -267,12 +390,17 @@ struct SdlRenderer::Impl {
             SDL_UpdateTexture(entry.texture, nullptr, rgba.data(), width * 4);
         }
         entry.version = texture->getVersion();
+        unsynced = true;
+        // Changed pixels under the same draws: whenever this comes, the frame shown is stale.
+        frameReusable = false;
+        shownValid = false;
         texture->uploaded();
         return entry.texture;
     }
 
     bool read(const Target& target, std::vector<uint8_t>& rgba) {
         flush();
+        if (target.texture == frame.texture) clearFrameNow();
         SDL_SetRenderTarget(renderer, target.texture);
         rgba.resize(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
         const bool ok =
@@ -358,28 +486,33 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 const std::string& SdlRenderer::getBackendName() const { return impl_->backend; }
 int SdlRenderer::getFrameWidth() const { return impl_->frame.width; }
 int SdlRenderer::getFrameHeight() const { return impl_->frame.height; }
+long SdlRenderer::getBatchesDrawn() const { return impl_->batchesDrawn; }
 
 void SdlRenderer::beginFrame() {
     impl_->flush();
     impl_->stack.clear();
+    const SDL_Texture* before = impl_->frame.texture;
     if (!impl_->ensureFrame()) return;
+    if (impl_->frame.texture != before) impl_->shownValid = false;
     const Size space = frameDesignSpace();
     if (space.width > 0 && space.height > 0) impl_->frameSpace = space;
     SDL_SetRenderTarget(impl_->renderer, impl_->frame.texture);
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl_->renderer);
+    impl_->clearPending = true;
+    impl_->frameReusable = true;
 }
 
 void SdlRenderer::endFrame() {
-    impl_->flush();
     if (impl_->stack.size() > 0) {
+        impl_->flush();
         log(LogPriority::Error, kTag, "a frame ended with %zu render targets still pushed", impl_->stack.size());
         impl_->stack.clear();
+        impl_->frameReusable = false;
+        impl_->bindCurrentTarget();
     }
+    impl_->drawFrame();
     if (!impl_->window) {
         SDL_RenderFlush(impl_->renderer);
-        impl_->frameSync.endFrame();
+        if (impl_->frameSync.endFrame()) impl_->unsynced = false;
         return;
     }
     SDL_SetRenderTarget(impl_->renderer, nullptr);
@@ -411,6 +544,7 @@ int SdlRenderer::createTarget(int width, int height) {
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 0);
     SDL_RenderClear(impl_->renderer);
+    impl_->unsynced = true;
     impl_->bindCurrentTarget();
     return id;
 }
@@ -435,6 +569,7 @@ void SdlRenderer::pushTarget(int target, const Color4B* clear) {
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(impl_->renderer, clear->r, clear->g, clear->b, clear->a);
     SDL_RenderClear(impl_->renderer);
+    impl_->unsynced = true;
 }
 
 void SdlRenderer::popTarget() {
@@ -464,18 +599,28 @@ void SdlRenderer::forgetTexture(const Texture2D* texture) {
     impl_->refused.erase(texture);
     const auto it = impl_->textures.find(texture);
     if (it == impl_->textures.end()) return;
-    if (impl_->batch.texture == it->second.texture) impl_->flush();
+    impl_->flush();
     SDL_DestroyTexture(it->second.texture);
     impl_->textures.erase(it);
 }
 
 bool SdlRenderer::uploadTexture(const Texture2D* texture) { return texture && impl_->upload(texture) != nullptr; }
 
+std::optional<Rect> SdlRenderer::viewBounds() const {
+    const Target* target = impl_->currentTarget();
+    if (!target) return std::nullopt;
+    const Mapping map = impl_->currentMapping();
+    return Rect(0, 0, static_cast<float>(target->width) / map.scaleX, static_cast<float>(target->height) / map.scaleY);
+}
+
 void SdlRenderer::finish() {
     impl_->flush();
+    // A headless frame's end already waited for the driver: a read-back now would wait again.
+    if (!impl_->unsynced || !impl_->currentTarget()) return;
     uint8_t pixel[4];
     const SDL_Rect one{0, 0, 1, 1};
-    if (impl_->currentTarget()) SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+    SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+    impl_->unsynced = false;
 }
 
 } // namespace engine

@@ -122,6 +122,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
                             {nodeToWorld.apply({w, 0}), colour, {right, bottom}},
                             {nodeToWorld.apply({w, h}), colour, {right, top}},
                             {nodeToWorld.apply({0, h}), colour, {left, top}}};
+    if (renderer.missesView(quad, 4)) return;
     static constexpr uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
     renderer.drawTriangles(texture_, quad, 4, kIndices, 6, kBlendAlphaNonPremultiplied);
 }

@@ -116,8 +116,9 @@ void SkeletonBatch::append(Renderer& renderer, const AffineTransform& toWorld, c
 }
 
 void SkeletonBatch::flush(Renderer& renderer) {
-    if (!indices_.empty()) {
-        renderer.drawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+    const int vertexCount = static_cast<int>(vertices_.size());
+    if (!indices_.empty() && !renderer.missesView(vertices_.data(), vertexCount)) {
+        renderer.drawTriangles(texture_, vertices_.data(), vertexCount, indices_.data(),
                                static_cast<int>(indices_.size()), blend_);
     }
     vertices_.clear();
