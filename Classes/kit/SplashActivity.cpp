@@ -3,7 +3,6 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/Texture.h"
 #include "kit/Globals.h"
 #include "kit/SceneWith.h"
 #include "menus/MainScreen.h"
@@ -40,8 +39,6 @@ bool SplashActivity::init() {
             addChild(splashSprite);
         }
     }
-    // The title is built when the splash ends: its pictures are decoded meanwhile.
-    TextureCache::getInstance()->preloadImages(MainScreen::largePictures());
     scheduleOnce(&SplashActivity::Navigate, kSplashTime);
     return true;
 }

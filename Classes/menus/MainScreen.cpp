@@ -162,13 +162,6 @@ bool MainScreen::init() {
     return true;
 }
 
-namespace {
-constexpr const char* kLargePictures[] = {"main_BG2.png", "main_BG1.png",    "Fair_fly_big.png",
-                                          "Owl_1.png",    "Panda.png",       "TITLE.png"};
-} // namespace
-
-std::span<const char* const> MainScreen::largePictures() { return kLargePictures; }
-
 void MainScreen::buildScenery() {
     const DesignScale scale = designScale();
     backBackground_ = addScaledSprite(this, "main_BG2.png", scale.point(512, 384), 0, fullScale(scale));

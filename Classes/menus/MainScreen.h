@@ -1,7 +1,5 @@
 #pragma once
 
-#include <span>
-
 #include "engine/Layer.h"
 
 #include "menus/Fireflies.h"
@@ -25,8 +23,6 @@ class MainScreen : public engine::Layer {
 public:
     static MainScreen* create();
     static engine::Scene* scene();
-    // The pictures that take longest to decode, begun while the splash shows.
-    static std::span<const char* const> largePictures();
 
     bool init() override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;

@@ -5,7 +5,6 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/Texture.h"
 #include "engine/Transition.h"
 #include "kit/SplashActivity.h"
 #include "menus/MainScreen.h"
@@ -52,20 +51,6 @@ TEST(SplashActivity, MovesOnAfterTwoTenthsOfASecond) {
     game.ticks(1);
     EXPECT_TRUE(showsTitle(game.runningScene()));
     EXPECT_EQ(dynamic_cast<TransitionScene*>(game.runningScene()), nullptr);
-}
-
-TEST(SplashActivity, TheTitlesLargePicturesDecodedMeanwhileAreTheOnesItShows) {
-    GameHarness game;
-    game.drawEvery(1000);
-    game.startGame();
-    game.ticks(12);
-    ASSERT_TRUE(showsTitle(game.runningScene()));
-    for (const char* picture : MainScreen::largePictures()) {
-        SCOPED_TRACE(picture);
-        const Texture2D* texture = TextureCache::getInstance()->getTextureForKey(picture);
-        ASSERT_NE(texture, nullptr);
-        EXPECT_GT(texture->getPixelsWide(), 0);
-    }
 }
 
 TEST(SplashActivity, IgnoresTapsAndKeys) {

@@ -1,10 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <map>
-#include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -106,25 +103,14 @@ public:
     Texture2D* addImage(const std::string& file);
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
-    // Starts decoding pictures on worker threads, for a screen about to be built: addImage of
-    // one of them then waits only for what is left of its decoding. Files that cannot be read
-    // are left to addImage, which says what is wrong.
-    void preloadImages(std::span<const char* const> files);
     // Drops every texture that nothing but the cache holds.
     void removeUnusedTextures();
-    // Forgets all, preloads included; nodes keep theirs and later loads load again.
+    // Forgets all; nodes keep theirs and later loads load again.
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
 private:
-    Texture2D* addDecoded(Image* image, const std::string& file, const std::string& path);
-
     std::map<std::string, Texture2D*> textures_;   // retained
-    struct Preload {
-        std::string path;                          // where the file was found
-        std::future<std::unique_ptr<Image>> image; // null when undecodable
-    };
-    std::map<std::string, Preload> preloads_;
 };
 
 } // namespace engine

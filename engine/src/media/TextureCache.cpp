@@ -28,46 +28,15 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         log(LogPriority::Error, kTag, "picture not found: %s", file.c_str());
         return nullptr;
     }
-    if (const auto preload = preloads_.find(file); preload != preloads_.end()) {
-        const std::unique_ptr<Image> decoded = preload->second.image.get();
-        const bool same = preload->second.path == path;   // not another file found under the name since
-        preloads_.erase(preload);
-        if (same) return addDecoded(decoded.get(), file, path);
-    }
     Image image;
     std::vector<uint8_t> bytes;
-    const bool decoded =
-        FileUtils::getInstance()->getContents(file, bytes) && image.initWithImageData(bytes.data(), bytes.size());
-    return addDecoded(decoded ? &image : nullptr, file, path);
-}
-
-Texture2D* TextureCache::addDecoded(Image* image, const std::string& file, const std::string& path) {
-    if (!image) {
+    if (!FileUtils::getInstance()->getContents(file, bytes) || !image.initWithImageData(bytes.data(), bytes.size())) {
         log(LogPriority::Error, kTag, "picture cannot be decoded: %s", file.c_str());
         return nullptr;
     }
-    Texture2D* texture = addImage(image, file);
+    Texture2D* texture = addImage(&image, file);
     if (texture) texture->setPath(path);
     return texture;
-}
-
-void TextureCache::preloadImages(std::span<const char* const> files) {
-    for (const char* name : files) {
-        const std::string file = name ? name : "";
-        if (file.empty() || textures_.count(file) || preloads_.count(file)) continue;
-        // Files are found and read here: only the decoding, which touches nothing shared, runs
-        // elsewhere.
-        FileUtils& files = *FileUtils::getInstance();
-        std::string path = files.fullPathForFilename(file);
-        std::vector<uint8_t> bytes;
-        if (path.empty() || !files.getContents(file, bytes)) continue;
-        auto decode = [bytes = std::move(bytes)] {
-            auto image = std::make_unique<Image>();
-            if (!image->initWithImageData(bytes.data(), bytes.size())) image.reset();
-            return image;
-        };
-        preloads_[file] = Preload{std::move(path), std::async(std::launch::async, std::move(decode))};
-    }
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -99,7 +68,6 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
-    preloads_.clear();   // waits for decodings still running
     auto textures = std::move(textures_);
     textures_.clear();
     for (auto& [key, texture] : textures) texture->release();
