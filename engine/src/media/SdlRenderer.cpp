@@ -599,7 +599,7 @@ void SdlRenderer::forgetTexture(const Texture2D* texture) {
     impl_->refused.erase(texture);
     const auto it = impl_->textures.find(texture);
     if (it == impl_->textures.end()) return;
-    impl_->flush();
+    if (impl_->waitsToBeDrawn(it->second.texture)) impl_->flush();   // draws still waiting use it
     SDL_DestroyTexture(it->second.texture);
     impl_->textures.erase(it);
 }
