@@ -94,23 +94,32 @@ GameHarness* gameAt(const Moment& moment) {
 
 // ---- What a frame holds, counted the way the reference draws it ----
 
-// Areas are what shows in the view, in pixels; a draw that shows nothing is left out.
+// Areas are what shows in the view, in pixels; a draw that shows nothing is left out. A
+// picture number tells apart the textures a frame draws a kind of thing from: draws of one
+// texture in a row are one driver call, as SDL joins them.
+struct SpriteCall {
+    double area = 0;
+    int picture = 0;
+};
+
 struct GeometryCall {
     int triangles = 0;
     double area = 0;
+    int picture = 0;
 };
 
 struct ParticleCall {
     int count = 0;
     double area = 0;   // all its particles together
+    int picture = 0;
 };
 
 struct FrameContent {
-    std::vector<double> pictures;   // single quads over half the frame or more
-    std::vector<double> sprites;    // the other single quads
+    std::vector<double> pictures;     // single quads over half the frame or more, a texture each
+    std::vector<SpriteCall> sprites;  // the other single quads
     std::vector<GeometryCall> skeletons;
     std::vector<ParticleCall> particles;
-    int leftOut = 0;                // draws the game issued that show nothing
+    int leftOut = 0;                  // draws the game issued that show nothing
 };
 
 // The part of a triangle inside the frame (its polygon clipped edge by edge), in pixels.
@@ -147,7 +156,12 @@ class CensusRenderer : public CountingRenderer {
 public:
     FrameContent content;
 
-    void drawTriangles(const engine::Texture2D*, const engine::Vertex* vertices, int vertexCount,
+    void startFrame() {
+        content = {};
+        for (auto& seen : seen_) seen.clear();
+    }
+
+    void drawTriangles(const engine::Texture2D* texture, const engine::Vertex* vertices, int vertexCount,
                        const uint16_t* indices, int indexCount, engine::BlendFunc) override {
         if (!indices || indexCount < 3) return;
         double area = 0;
@@ -158,18 +172,33 @@ public:
             ++content.leftOut;
             return;
         }
+        if (vertexCount == 4 && indexCount == 6 && area >= 0.5 * kWidth * kHeight) {
+            content.pictures.push_back(area);
+            return;
+        }
         if (vertexCount == 4 && indexCount == 6) {
-            (area >= 0.5 * kWidth * kHeight ? content.pictures : content.sprites).push_back(area);
+            content.sprites.push_back({area, pictureNumber(kSprite, texture)});
             return;
         }
         if (wholePictureQuads(vertices, vertexCount, indexCount)) {
-            content.particles.push_back({vertexCount / 4, area});
+            content.particles.push_back({vertexCount / 4, area, pictureNumber(kParticle, texture)});
             return;
         }
-        content.skeletons.push_back({indexCount / 3, area});
+        content.skeletons.push_back({indexCount / 3, area, pictureNumber(kSkeleton, texture)});
     }
 
 private:
+    enum Kind { kSprite, kSkeleton, kParticle, kKinds };
+    std::vector<const engine::Texture2D*> seen_[kKinds];   // this frame's, by kind
+
+    int pictureNumber(Kind kind, const engine::Texture2D* texture) {
+        std::vector<const engine::Texture2D*>& seen = seen_[kind];
+        const auto it = std::find(seen.begin(), seen.end(), texture);
+        if (it != seen.end()) return static_cast<int>(it - seen.begin());
+        seen.push_back(texture);
+        return static_cast<int>(seen.size()) - 1;
+    }
+
     // A particle system's draw: quads that each show the whole of its picture (a skeleton's
     // quads show parts of an atlas page).
     static bool wholePictureQuads(const engine::Vertex* vertices, int vertexCount, int indexCount) {
@@ -201,7 +230,7 @@ const WindowContent& contentOf(const Moment& moment) {
         CensusRenderer census;
         Director::getInstance()->setRenderer(&census);
         for (int tick = 0; tick < kWindowTicks; ++tick) {
-            census.content = {};
+            census.startFrame();
             game->ticks(1);
             frames.push_back(census.content);
         }
@@ -275,7 +304,8 @@ void drawnFrame(benchmark::State& state, const Moment* moment) {
 // Each moment's own census drawn plainly: every picture a full-width copy of its area, every
 // sprite a copy of a turned square of its area, every skeleton call one geometry call of as
 // many triangles over the same area, every particle call one additive geometry call of as many
-// squares; every texture sampled linearly, as the game's are.
+// squares; each from a texture of its own where the game's frame draws from one of its own,
+// every texture sampled linearly, as the game's are.
 class BareSdl {
 public:
     BareSdl() {
@@ -283,9 +313,8 @@ public:
         if (window_) renderer_ = SDL_CreateRenderer(window_, openGlDriver(), SDL_RENDERER_ACCELERATED);
     }
     ~BareSdl() {
-        for (SDL_Texture* texture : pictureTextures_) SDL_DestroyTexture(texture);
-        for (SDL_Texture* texture : {sprite_, page_, spark_})
-            if (texture) SDL_DestroyTexture(texture);
+        for (const auto* kind : {&pictureTextures_, &spriteTextures_, &pageTextures_, &sparkTextures_})
+            for (SDL_Texture* texture : *kind) SDL_DestroyTexture(texture);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
     }
@@ -293,10 +322,6 @@ public:
 
     // The frames to draw in turn.
     void load(const WindowContent& content) {
-        if (!sprite_) sprite_ = texture(128, 128, 200);
-        if (!page_) page_ = texture(512, 512, 120);
-        if (!spark_) spark_ = texture(32, 32, 255);
-        SDL_SetTextureBlendMode(spark_, SDL_BLENDMODE_ADD);
         frames_.clear();
         for (const FrameContent& frame : content) {
             while (pictureTextures_.size() < frame.pictures.size())
@@ -304,10 +329,15 @@ public:
             Frame& f = frames_.emplace_back();
             f.pictures = pictures(frame.pictures);
             f.sprites = sprites(frame.sprites);
-            for (size_t i = 0; i < frame.skeletons.size(); ++i)
-                f.skeletons.push_back(triangles(frame.skeletons[i].triangles, frame.skeletons[i].area, i, 8));
-            for (size_t i = 0; i < frame.particles.size(); ++i)
-                f.particles.push_back(triangles(2 * frame.particles[i].count, frame.particles[i].area, i, 1));
+            for (const SpriteCall& sprite : frame.sprites) f.spriteTextures.push_back(spriteTexture(sprite.picture));
+            for (size_t i = 0; i < frame.skeletons.size(); ++i) {
+                const GeometryCall& call = frame.skeletons[i];
+                f.skeletons.push_back({triangles(call.triangles, call.area, i, 8), pageTexture(call.picture)});
+            }
+            for (size_t i = 0; i < frame.particles.size(); ++i) {
+                const ParticleCall& call = frame.particles[i];
+                f.particles.push_back({triangles(2 * call.count, call.area, i, 1), sparkTexture(call.picture)});
+            }
         }
     }
 
@@ -330,21 +360,41 @@ private:
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     };
+    struct TexturedGeometry {
+        Geometry geometry;
+        SDL_Texture* texture = nullptr;
+    };
     struct Frame {
         std::vector<SDL_Rect> pictures;
         std::vector<Sprite> sprites;
-        std::vector<Geometry> skeletons;
-        std::vector<Geometry> particles;
+        std::vector<SDL_Texture*> spriteTextures;
+        std::vector<TexturedGeometry> skeletons;
+        std::vector<TexturedGeometry> particles;
     };
 
     void draw(const Frame& frame) {
         for (size_t i = 0; i < frame.pictures.size(); ++i)
             SDL_RenderCopy(renderer_, pictureTextures_[i], nullptr, &frame.pictures[i]);
-        for (const Sprite& sprite : frame.sprites)
-            SDL_RenderCopyExF(renderer_, sprite_, nullptr, &sprite.rect, sprite.angle, nullptr, SDL_FLIP_NONE);
-        for (const Geometry& geometry : frame.skeletons) draw(page_, geometry);
-        for (const Geometry& geometry : frame.particles) draw(spark_, geometry);
+        for (size_t i = 0; i < frame.sprites.size(); ++i) {
+            const Sprite& sprite = frame.sprites[i];
+            SDL_RenderCopyExF(renderer_, frame.spriteTextures[i], nullptr, &sprite.rect, sprite.angle, nullptr,
+                              SDL_FLIP_NONE);
+        }
+        for (const TexturedGeometry& call : frame.skeletons) draw(call.texture, call.geometry);
+        for (const TexturedGeometry& call : frame.particles) draw(call.texture, call.geometry);
     }
+
+    // The n-th texture of a kind, made when first asked for.
+    SDL_Texture* nth(std::vector<SDL_Texture*>& kind, int n, int side, uint8_t shade, SDL_BlendMode mode) {
+        while (static_cast<int>(kind.size()) <= n) {
+            kind.push_back(texture(side, side, shade));
+            SDL_SetTextureBlendMode(kind.back(), mode);
+        }
+        return kind[static_cast<size_t>(n)];
+    }
+    SDL_Texture* spriteTexture(int n) { return nth(spriteTextures_, n, 128, 200, SDL_BLENDMODE_BLEND); }
+    SDL_Texture* pageTexture(int n) { return nth(pageTextures_, n, 512, 120, SDL_BLENDMODE_BLEND); }
+    SDL_Texture* sparkTexture(int n) { return nth(sparkTextures_, n, 32, 255, SDL_BLENDMODE_ADD); }
 
     static int openGlDriver() {
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -380,10 +430,10 @@ private:
     }
 
     // Turned by at most 15 degrees, a square of under half the frame still fits in it whole.
-    static std::vector<Sprite> sprites(const std::vector<double>& areas) {
+    static std::vector<Sprite> sprites(const std::vector<SpriteCall>& calls) {
         std::vector<Sprite> placed;
-        for (size_t i = 0; i < areas.size(); ++i) {
-            const double side = std::sqrt(areas[i]);
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const double side = std::sqrt(calls[i].area);
             const double angle = static_cast<double>(i * 7 % 31) - 15;
             const double radians = angle * M_PI / 180;
             const double half = side / 2 * (std::abs(std::cos(radians)) + std::abs(std::sin(radians)));
@@ -433,9 +483,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::vector<SDL_Texture*> pictureTextures_;
-    SDL_Texture* sprite_ = nullptr;
-    SDL_Texture* page_ = nullptr;
-    SDL_Texture* spark_ = nullptr;
+    std::vector<SDL_Texture*> spriteTextures_;
+    std::vector<SDL_Texture*> pageTextures_;
+    std::vector<SDL_Texture*> sparkTextures_;
     std::vector<Frame> frames_;
 };
 
@@ -541,7 +591,7 @@ int runBareSdlPeak() {
         if (bare.ok()) {
             FrameContent content;
             content.pictures.assign(3, static_cast<double>(kWidth) * kHeight);
-            content.sprites.assign(200, 100.0 * 100);
+            content.sprites.assign(200, SpriteCall{100.0 * 100, 0});
             content.particles.push_back({500, 500.0 * 12 * 12});
             bare.load({content});
             for (size_t frame = 0; frame < 600; ++frame) bare.drawFrame(frame);

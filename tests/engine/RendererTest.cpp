@@ -238,6 +238,98 @@ TEST_P(RendererTest, AFrameOfTheSameDrawsAsTheOneShownIsNotDrawnAgain) {
     expectColour(shown(), {255, 0, 0, 255});
 }
 
+// Every texel its own colour; `alphaAt(x, y)` says how clear.
+template <typename Alpha>
+std::vector<uint8_t> pictureOf(int width, int height, Alpha alphaAt) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y), static_cast<uint8_t>(255 - y),
+                                     static_cast<uint8_t>(alphaAt(x, y))});
+    return rgba;
+}
+
+// Where a picture lands: its corner 0, and its two edges from there; and whether it is large
+// enough for the renderer to draw its opaque rows unblended, in batches of their own.
+struct Placement {
+    const char* shows;
+    bool banded;   // which picture
+    Vec2 origin, along, up;
+    bool unblendedBands;
+};
+
+// The frames of a quad drawn as a sprite's, which the renderer may cut to what its picture
+// shows and draw partly unblended, and of the same triangles with a vertex more, which it draws
+// as they come: the same pixels, over a half-clear background.
+TEST_P(RendererTest, ASpriteQuadCutToWhatItsPictureShowsKeepsEveryPixel) {
+    // 16 x 160, opaque within a clear border of 4 columns and 10 rows.
+    const std::vector<uint8_t> framedPixels = pictureOf(16, 160, [](int x, int y) {
+        return x < 4 || x >= 12 || y < 10 || y >= 150 ? 0 : 255;
+    });
+    // 16 x 200: rows 0-9 and 190-199 clear, 90-99 half clear, the others opaque.
+    const std::vector<uint8_t> bandedPixels = pictureOf(16, 200, [](int, int y) {
+        return y < 10 || y >= 190 ? 0 : y >= 90 && y < 100 ? 100 : 255;
+    });
+    const std::vector<uint8_t> behind = {200, 40, 40, 180, 40, 200, 40, 120, 40, 40, 200, 200, 90, 90, 90, 60};
+    Texture2D framed, banded, background;
+    ASSERT_TRUE(framed.initWithData(framedPixels.data(), framedPixels.size(), PixelFormat::RGBA8888, 16, 160, Size(16, 160)));
+    ASSERT_TRUE(banded.initWithData(bandedPixels.data(), bandedPixels.size(), PixelFormat::RGBA8888, 16, 200, Size(16, 200)));
+    ASSERT_TRUE(background.initWithData(behind.data(), behind.size(), PixelFormat::RGBA8888, 2, 2, Size(2, 2)));
+    constexpr Placement kPlacements[] = {
+        {"all of it, small: its clear border left out", false, {20, 2}, {12, 0}, {0, 60}, false},
+        {"the left border's edge, large", false, {-30, -500}, {160, 0}, {0, 1600}, false},
+        {"the lower border's edge, flipped", false, {-30, 1580}, {160, 0}, {0, -1600}, false},
+        {"the upper edge of the half-clear rows, larger", true, {-40, -3488}, {640, 0}, {0, 6400}, true},
+        {"their lower edge", true, {-40, -3168}, {640, 0}, {0, 6400}, true},
+        {"their upper edge, turned", true, {1515, -3176}, {554, 320}, {-3200, 5542}, true},
+        {"the upper clear rows' edge, flipped", true, {-40, 6112}, {640, 0}, {0, -6400}, true},
+    };
+    const int target = renderer().createTarget(64, 64);
+    const Color4B black{0, 0, 0, 255}, white{255, 255, 255, 255};
+    const auto draw = [&](const Placement& at, int vertexCount) {
+        const Vertex quad[5] = {{at.origin, white, {0, 1}},
+                                {at.origin + at.along, white, {1, 1}},
+                                {at.origin + at.along + at.up, white, {1, 0}},
+                                {at.origin + at.up, white, {0, 0}},
+                                {at.origin, white, {0, 1}}};
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        renderer().pushTarget(target, &black);
+        drawQuad(renderer(), &background, 0, 0, 64, 64, white);
+        const long before = renderer().getBatchesDrawn();
+        renderer().drawTriangles(at.banded ? &banded : &framed, quad, vertexCount, indices, 6, kBlendAlphaNonPremultiplied);
+        renderer().popTarget();
+        return std::pair(readTarget(target), renderer().getBatchesDrawn() - before);
+    };
+    const bool cuts = GetParam().get() != software();   // the software renderer draws quads whole
+    for (const Placement& at : kPlacements) {
+        SCOPED_TRACE(at.shows);
+        const auto [cut, cutBatches] = draw(at, 4);
+        const auto [whole, wholeBatches] = draw(at, 5);
+        EXPECT_EQ(cutBatches > wholeBatches, cuts && at.unblendedBands);
+        int worst = 0;
+        for (size_t i = 0; i < cut.rgba.size(); ++i) worst = std::max(worst, std::abs(cut.rgba[i] - whole.rgba[i]));
+        EXPECT_LE(worst, 1);
+    }
+    renderer().destroyTarget(target);
+}
+
+TEST_P(RendererTest, AClearPictureOrAQuadScaledToNothingIsNotDrawn) {
+    const std::vector<uint8_t> clearPixels(4 * 4 * 4, 0), opaquePixels(4 * 4 * 4, 255);
+    Texture2D clear, opaque;
+    ASSERT_TRUE(clear.initWithData(clearPixels.data(), clearPixels.size(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
+    ASSERT_TRUE(opaque.initWithData(opaquePixels.data(), opaquePixels.size(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
+    const int target = renderer().createTarget(64, 64);
+    const Color4B black{0, 0, 0, 255}, white{255, 255, 255, 255};
+    renderer().pushTarget(target, &black);
+    const long before = renderer().getBatchesDrawn();
+    drawQuad(renderer(), &clear, 0, 0, 64, 64, white);
+    drawQuad(renderer(), &opaque, 10, 10, 10, 50, white);
+    renderer().popTarget();
+    const bool cuts = GetParam().get() != software();   // the software renderer draws quads whole
+    EXPECT_EQ(renderer().getBatchesDrawn() - before, cuts ? 0 : 1);
+    renderer().destroyTarget(target);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RendererTest,
                          ::testing::Values(Backend{"opengl", openGl}, Backend{"software", software}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 #include "engine/Texture.h"
 #include "media/FrameSpace.h"
 #include "media/GlFrameSync.h"
+#include "media/PictureAlpha.h"
 #include "SdlSubsystem.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ struct UploadedTexture {
     uint64_t version = 0;
     int width = 0;
     int height = 0;
+    PictureAlpha alpha;
 };
 
 struct Target {
@@ -104,6 +106,14 @@ SDL_BlendMode toSdlBlendMode(BlendFunc blend) {
                                       SDL_BLENDOPERATION_ADD);
 }
 
+// Blending in which a texel of alpha zero leaves the target as it was.
+bool clearTexelsChangeNothing(SDL_BlendMode mode) { return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD; }
+
+bool isSpriteQuad(int vertexCount, const uint16_t* indices, int indexCount) {
+    static constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    return vertexCount == 4 && indices && indexCount == 6 && std::equal(indices, indices + 6, kQuad);
+}
+
 int findRenderDriver(const char* name) {
     const int count = SDL_GetNumRenderDrivers();
     for (int i = 0; i < count; ++i) {
@@ -122,6 +132,9 @@ struct SdlRenderer::Impl {
     SDL_Surface* surface = nullptr;     // owned: the software fallback draws into it
     bool ownsVideo = false;
     std::string backend;
+    // SDL's software renderer rounds a quad's edges and texels to whole pixels by its own
+    // corners: one cut smaller would not cover the same pixels.
+    bool cutsQuads = false;
     int maxTextureWidth = 0;
     int maxTextureHeight = 0;
 
@@ -299,6 +312,7 @@ struct SdlRenderer::Impl {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
         backend = info.name;
+        cutsQuads = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
         maxTextureWidth = info.max_texture_width;
         maxTextureHeight = info.max_texture_height;
         return true;
@@ -349,12 +363,12 @@ struct SdlRenderer::Impl {
         SDL_SetRenderTarget(renderer, target ? target->texture : nullptr);
     }
 
-    SDL_Texture* upload(const Texture2D* texture) {
+    const UploadedTexture* upload(const Texture2D* texture) {
         const int width = texture->getPixelsWide();
         const int height = texture->getPixelsHigh();
         if (width <= 0 || height <= 0) return nullptr;
         UploadedTexture& entry = textures[texture];
-        if (entry.texture && entry.version == texture->getVersion()) return entry.texture;
+        if (entry.texture && entry.version == texture->getVersion()) return &entry;
         if (waitsToBeDrawn(entry.texture)) flush();   // batched draws use the pixels as they were
         if ((maxTextureWidth > 0 && width > maxTextureWidth) || (maxTextureHeight > 0 && height > maxTextureHeight)) {
             if (refused.insert(texture).second)
@@ -385,9 +399,11 @@ struct SdlRenderer::Impl {
         }
         if (texture->getPixelFormat() == PixelFormat::RGBA8888) {
             SDL_UpdateTexture(entry.texture, nullptr, texture->getPixels().data(), width * 4);
+            entry.alpha = measurePictureAlpha(texture->getPixels(), width, height);
         } else {
             const std::vector<uint8_t> rgba = texture->toRGBA8888();
             SDL_UpdateTexture(entry.texture, nullptr, rgba.data(), width * 4);
+            entry.alpha = measurePictureAlpha(rgba, width, height);
         }
         entry.version = texture->getVersion();
         unsynced = true;
@@ -395,7 +411,7 @@ struct SdlRenderer::Impl {
         frameReusable = false;
         shownValid = false;
         texture->uploaded();
-        return entry.texture;
+        return &entry;
     }
 
     bool read(const Target& target, std::vector<uint8_t>& rgba) {
@@ -524,9 +540,29 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                                 const uint16_t* indices, int indexCount, BlendFunc blend) {
     if (!vertices || vertexCount <= 0 || !impl_->currentTarget()) return;
-    SDL_Texture* sdlTexture = texture ? impl_->upload(texture) : nullptr;
-    if (texture && !sdlTexture) return;
-    impl_->append(sdlTexture, toSdlBlendMode(blend), vertices, vertexCount, indices, indexCount);
+    const SDL_BlendMode mode = toSdlBlendMode(blend);
+    if (!texture) {
+        impl_->append(nullptr, mode, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    const UploadedTexture* uploaded = impl_->upload(texture);
+    if (!uploaded) return;
+    if (!clearTexelsChangeNothing(mode)) {
+        impl_->append(uploaded->texture, mode, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    // The driver spends as much on a clear texel as on one that shows, and blends an opaque
+    // one for nothing: a sprite's quad leaves out what its picture leaves clear, and draws its
+    // opaque bands unblended.
+    if (uploaded->alpha.empty()) return;
+    if (!impl_->cutsQuads || !isSpriteQuad(vertexCount, indices, indexCount)) {
+        impl_->append(uploaded->texture, mode, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    QuadPiece pieces[kMaxQuadPieces];
+    const int count = cutQuad(vertices, uploaded->alpha, mode == SDL_BLENDMODE_BLEND, pieces);
+    for (int i = 0; i < count; ++i)
+        impl_->append(uploaded->texture, pieces[i].opaque ? SDL_BLENDMODE_NONE : mode, pieces[i].corners, 4, indices, 6);
 }
 
 int SdlRenderer::createTarget(int width, int height) {
