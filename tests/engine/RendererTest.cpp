@@ -249,18 +249,22 @@ std::vector<uint8_t> pictureOf(int width, int height, Alpha alphaAt) {
     return rgba;
 }
 
-// Where a picture lands: its corner 0, and its two edges from there; and whether it is large
-// enough for the renderer to draw its opaque rows unblended, in batches of their own.
+enum TestPicture { kFramed, kBanded, kDimmed };
+
+// Which picture lands where (its corner 0, and its two edges from there) in which tint; and
+// whether it is large enough for the renderer to draw its opaque or one-colour rows otherwise,
+// in batches of their own.
 struct Placement {
     const char* shows;
-    bool banded;   // which picture
+    TestPicture picture;
     Vec2 origin, along, up;
-    bool unblendedBands;
+    bool bandsOfTheirOwn;
+    Color4B tint = {255, 255, 255, 255};
 };
 
 // The frames of a quad drawn as a sprite's, which the renderer may cut to what its picture
-// shows and draw partly unblended, and of the same triangles with a vertex more, which it draws
-// as they come: the same pixels, over a half-clear background.
+// shows and draw partly unblended or untextured, and of the same triangles with a vertex more,
+// which it draws as they come: the same pixels, over a half-clear background.
 TEST_P(RendererTest, ASpriteQuadCutToWhatItsPictureShowsKeepsEveryPixel) {
     // 16 x 160, opaque within a clear border of 4 columns and 10 rows.
     const std::vector<uint8_t> framedPixels = pictureOf(16, 160, [](int x, int y) {
@@ -270,33 +274,47 @@ TEST_P(RendererTest, ASpriteQuadCutToWhatItsPictureShowsKeepsEveryPixel) {
     const std::vector<uint8_t> bandedPixels = pictureOf(16, 200, [](int, int y) {
         return y < 10 || y >= 190 ? 0 : y >= 90 && y < 100 ? 100 : 255;
     });
+    // 16 x 200 of one half-clear colour but for rows 90-99, each texel its own.
+    std::vector<uint8_t> dimmedPixels = pictureOf(16, 200, [](int, int) { return 160; });
+    for (size_t i = 0; i < dimmedPixels.size(); i += 4) {
+        const size_t row = i / 4 / 16;
+        if (row >= 90 && row < 100) continue;
+        std::copy_n(std::begin({20, 30, 40, 160}), 4, dimmedPixels.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     const std::vector<uint8_t> behind = {200, 40, 40, 180, 40, 200, 40, 120, 40, 40, 200, 200, 90, 90, 90, 60};
-    Texture2D framed, banded, background;
-    ASSERT_TRUE(framed.initWithData(framedPixels.data(), framedPixels.size(), PixelFormat::RGBA8888, 16, 160, Size(16, 160)));
-    ASSERT_TRUE(banded.initWithData(bandedPixels.data(), bandedPixels.size(), PixelFormat::RGBA8888, 16, 200, Size(16, 200)));
+    Texture2D pictures[3], background;
+    ASSERT_TRUE(pictures[kFramed].initWithData(framedPixels.data(), framedPixels.size(), PixelFormat::RGBA8888, 16, 160,
+                                               Size(16, 160)));
+    ASSERT_TRUE(pictures[kBanded].initWithData(bandedPixels.data(), bandedPixels.size(), PixelFormat::RGBA8888, 16, 200,
+                                               Size(16, 200)));
+    ASSERT_TRUE(pictures[kDimmed].initWithData(dimmedPixels.data(), dimmedPixels.size(), PixelFormat::RGBA8888, 16, 200,
+                                               Size(16, 200)));
     ASSERT_TRUE(background.initWithData(behind.data(), behind.size(), PixelFormat::RGBA8888, 2, 2, Size(2, 2)));
+    constexpr Color4B kTint{200, 255, 128, 220};
     constexpr Placement kPlacements[] = {
-        {"all of it, small: its clear border left out", false, {20, 2}, {12, 0}, {0, 60}, false},
-        {"the left border's edge, large", false, {-30, -500}, {160, 0}, {0, 1600}, false},
-        {"the lower border's edge, flipped", false, {-30, 1580}, {160, 0}, {0, -1600}, false},
-        {"the upper edge of the half-clear rows, larger", true, {-40, -3488}, {640, 0}, {0, 6400}, true},
-        {"their lower edge", true, {-40, -3168}, {640, 0}, {0, 6400}, true},
-        {"their upper edge, turned", true, {1515, -3176}, {554, 320}, {-3200, 5542}, true},
-        {"the upper clear rows' edge, flipped", true, {-40, 6112}, {640, 0}, {0, -6400}, true},
+        {"all of it, small: its clear border left out", kFramed, {20, 2}, {12, 0}, {0, 60}, false},
+        {"the left border's edge, large", kFramed, {-30, -500}, {160, 0}, {0, 1600}, false},
+        {"the lower border's edge, flipped", kFramed, {-30, 1580}, {160, 0}, {0, -1600}, false},
+        {"the upper edge of the half-clear rows, larger", kBanded, {-40, -3488}, {640, 0}, {0, 6400}, true},
+        {"their lower edge", kBanded, {-40, -3168}, {640, 0}, {0, 6400}, true},
+        {"their upper edge, turned", kBanded, {1515, -3176}, {554, 320}, {-3200, 5542}, true},
+        {"the upper clear rows' edge, flipped", kBanded, {-40, 6112}, {640, 0}, {0, -6400}, true},
+        {"the upper edge of the many-coloured rows, tinted", kDimmed, {-40, -1744}, {640, 0}, {0, 3200}, true, kTint},
+        {"their lower edge, turned and tinted", kDimmed, {551, -1507}, {554, 320}, {-1600, 2771}, true, kTint},
     };
     const int target = renderer().createTarget(64, 64);
     const Color4B black{0, 0, 0, 255}, white{255, 255, 255, 255};
     const auto draw = [&](const Placement& at, int vertexCount) {
-        const Vertex quad[5] = {{at.origin, white, {0, 1}},
-                                {at.origin + at.along, white, {1, 1}},
-                                {at.origin + at.along + at.up, white, {1, 0}},
-                                {at.origin + at.up, white, {0, 0}},
-                                {at.origin, white, {0, 1}}};
+        const Vertex quad[5] = {{at.origin, at.tint, {0, 1}},
+                                {at.origin + at.along, at.tint, {1, 1}},
+                                {at.origin + at.along + at.up, at.tint, {1, 0}},
+                                {at.origin + at.up, at.tint, {0, 0}},
+                                {at.origin, at.tint, {0, 1}}};
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         renderer().pushTarget(target, &black);
         drawQuad(renderer(), &background, 0, 0, 64, 64, white);
         const long before = renderer().getBatchesDrawn();
-        renderer().drawTriangles(at.banded ? &banded : &framed, quad, vertexCount, indices, 6, kBlendAlphaNonPremultiplied);
+        renderer().drawTriangles(&pictures[at.picture], quad, vertexCount, indices, 6, kBlendAlphaNonPremultiplied);
         renderer().popTarget();
         return std::pair(readTarget(target), renderer().getBatchesDrawn() - before);
     };
@@ -305,7 +323,7 @@ TEST_P(RendererTest, ASpriteQuadCutToWhatItsPictureShowsKeepsEveryPixel) {
         SCOPED_TRACE(at.shows);
         const auto [cut, cutBatches] = draw(at, 4);
         const auto [whole, wholeBatches] = draw(at, 5);
-        EXPECT_EQ(cutBatches > wholeBatches, cuts && at.unblendedBands);
+        EXPECT_EQ(cutBatches > wholeBatches, cuts && at.bandsOfTheirOwn);
         int worst = 0;
         for (size_t i = 0; i < cut.rgba.size(); ++i) worst = std::max(worst, std::abs(cut.rgba[i] - whole.rgba[i]));
         EXPECT_LE(worst, 1);

@@ -12,7 +12,7 @@
 #include "engine/Texture.h"
 #include "media/FrameSpace.h"
 #include "media/GlFrameSync.h"
-#include "media/PictureAlpha.h"
+#include "media/TexelSummary.h"
 #include "SdlSubsystem.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ struct UploadedTexture {
     uint64_t version = 0;
     int width = 0;
     int height = 0;
-    PictureAlpha alpha;
+    TexelSummary texels;
 };
 
 struct Target {
@@ -109,9 +109,16 @@ SDL_BlendMode toSdlBlendMode(BlendFunc blend) {
 // Blending in which a texel of alpha zero leaves the target as it was.
 bool clearTexelsChangeNothing(SDL_BlendMode mode) { return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD; }
 
-bool isSpriteQuad(int vertexCount, const uint16_t* indices, int indexCount) {
-    static constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    return vertexCount == 4 && indices && indexCount == 6 && std::equal(indices, indices + 6, kQuad);
+// The standard quad: corners 0 1 2 3 around, drawn as triangles 0 1 2 and 0 2 3.
+constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// How many such quads in a row a draw is (a sprite's one, a particle system's many); 0 when
+// it is something else.
+int quadsInARow(int vertexCount, const uint16_t* indices, int indexCount) {
+    if (!indices || vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return 0;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] != i / 6 * 4 + kQuadIndices[i % 6]) return 0;
+    return vertexCount / 4;
 }
 
 int findRenderDriver(const char* name) {
@@ -399,11 +406,11 @@ struct SdlRenderer::Impl {
         }
         if (texture->getPixelFormat() == PixelFormat::RGBA8888) {
             SDL_UpdateTexture(entry.texture, nullptr, texture->getPixels().data(), width * 4);
-            entry.alpha = measurePictureAlpha(texture->getPixels(), width, height);
+            entry.texels = summariseTexels(texture->getPixels(), width, height);
         } else {
             const std::vector<uint8_t> rgba = texture->toRGBA8888();
             SDL_UpdateTexture(entry.texture, nullptr, rgba.data(), width * 4);
-            entry.alpha = measurePictureAlpha(rgba, width, height);
+            entry.texels = summariseTexels(rgba, width, height);
         }
         entry.version = texture->getVersion();
         unsynced = true;
@@ -551,18 +558,23 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         impl_->append(uploaded->texture, mode, vertices, vertexCount, indices, indexCount);
         return;
     }
-    // The driver spends as much on a clear texel as on one that shows, and blends an opaque
-    // one for nothing: a sprite's quad leaves out what its picture leaves clear, and draws its
-    // opaque bands unblended.
-    if (uploaded->alpha.empty()) return;
-    if (!impl_->cutsQuads || !isSpriteQuad(vertexCount, indices, indexCount)) {
+    // The driver spends as much on a clear texel as on one that shows, blends an opaque one
+    // for nothing and samples a picture of one colour for nothing: a quad leaves out what its
+    // picture leaves clear, draws its opaque bands unblended, and a picture of one colour as
+    // that colour.
+    if (uploaded->texels.empty()) return;
+    const int quads = impl_->cutsQuads ? quadsInARow(vertexCount, indices, indexCount) : 0;
+    if (quads == 0) {
         impl_->append(uploaded->texture, mode, vertices, vertexCount, indices, indexCount);
         return;
     }
-    QuadPiece pieces[kMaxQuadPieces];
-    const int count = cutQuad(vertices, uploaded->alpha, mode == SDL_BLENDMODE_BLEND, pieces);
-    for (int i = 0; i < count; ++i)
-        impl_->append(uploaded->texture, pieces[i].opaque ? SDL_BLENDMODE_NONE : mode, pieces[i].corners, 4, indices, 6);
+    for (int q = 0; q < quads; ++q) {
+        QuadPiece pieces[kMaxQuadPieces];
+        const int count = cutQuad(vertices + 4 * q, uploaded->texels, mode == SDL_BLENDMODE_BLEND, pieces);
+        for (int i = 0; i < count; ++i)
+            impl_->append(pieces[i].untextured ? nullptr : uploaded->texture, pieces[i].opaque ? SDL_BLENDMODE_NONE : mode,
+                          pieces[i].corners, 4, kQuadIndices, 6);
+    }
 }
 
 int SdlRenderer::createTarget(int width, int height) {
