@@ -331,7 +331,7 @@ TEST_P(RendererTest, ASpriteQuadCutToWhatItsPictureShowsKeepsEveryPixel) {
     renderer().destroyTarget(target);
 }
 
-TEST_P(RendererTest, AClearPictureOrAQuadScaledToNothingIsNotDrawn) {
+TEST_P(RendererTest, AClearPictureOrAQuadScaledToNothingIsNotDrawnUntilPaintedOn) {
     const std::vector<uint8_t> clearPixels(4 * 4 * 4, 0), opaquePixels(4 * 4 * 4, 255);
     Texture2D clear, opaque;
     ASSERT_TRUE(clear.initWithData(clearPixels.data(), clearPixels.size(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
@@ -345,6 +345,13 @@ TEST_P(RendererTest, AClearPictureOrAQuadScaledToNothingIsNotDrawn) {
     renderer().popTarget();
     const bool cuts = GetParam().get() != software();   // the software renderer draws quads whole
     EXPECT_EQ(renderer().getBatchesDrawn() - before, cuts ? 0 : 1);
+
+    // Painted on, the clear picture shows.
+    clear.updateWithData(opaquePixels.data(), opaquePixels.size());
+    renderer().pushTarget(target, &black);
+    drawQuad(renderer(), &clear, 0, 0, 64, 64, white);
+    renderer().popTarget();
+    expectColour(readTarget(target).at(30, 30), {255, 255, 255, 255});
     renderer().destroyTarget(target);
 }
 

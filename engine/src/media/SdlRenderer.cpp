@@ -404,13 +404,16 @@ struct SdlRenderer::Impl {
             textures.erase(texture);
             return nullptr;
         }
+        // A picture changed after it was drawn (a canvas painted on) changes again: reading all
+        // its texels at every change would cost more than it saves, so it is drawn as it comes.
+        const bool changed = entry.version != 0;
         if (texture->getPixelFormat() == PixelFormat::RGBA8888) {
             SDL_UpdateTexture(entry.texture, nullptr, texture->getPixels().data(), width * 4);
-            entry.texels = summariseTexels(texture->getPixels(), width, height);
+            entry.texels = changed ? wholeTexels(width, height) : summariseTexels(texture->getPixels(), width, height);
         } else {
             const std::vector<uint8_t> rgba = texture->toRGBA8888();
             SDL_UpdateTexture(entry.texture, nullptr, rgba.data(), width * 4);
-            entry.texels = summariseTexels(rgba, width, height);
+            entry.texels = changed ? wholeTexels(width, height) : summariseTexels(rgba, width, height);
         }
         entry.version = texture->getVersion();
         unsynced = true;

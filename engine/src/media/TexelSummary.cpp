@@ -140,15 +140,19 @@ RowKind kindOf(const uint8_t* row, int width) {
 
 } // namespace
 
+TexelSummary wholeTexels(int width, int height) {
+    TexelSummary texels;
+    texels.width = texels.x1 = width;
+    texels.height = texels.y1 = height;
+    return texels;
+}
+
 TexelSummary summariseTexels(const std::vector<uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return wholeTexels(width, height);
     TexelSummary texels;
     texels.width = width;
     texels.height = height;
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        texels.x1 = width;   // nothing known: all of it may show, none of it is known opaque
-        texels.y1 = height;
-        return texels;
-    }
     const auto rowAt = [&](int y) { return rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4; };
     // Each bound starts past the far side and closes in on what the rows show.
     texels.x0 = width;

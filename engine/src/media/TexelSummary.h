@@ -30,6 +30,9 @@ struct TexelSummary {
 
 TexelSummary summariseTexels(const std::vector<uint8_t>& rgba, int width, int height);
 
+// Nothing known of a picture: all of it may show, none of it is known opaque or of one colour.
+TexelSummary wholeTexels(int width, int height);
+
 // A part of a quad; whether every pixel it covers is drawn from fully opaque texels; and
 // whether it needs no picture, its corners' colour being what the picture would give.
 struct QuadPiece {
