@@ -574,9 +574,13 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     for (int q = 0; q < quads; ++q) {
         QuadPiece pieces[kMaxQuadPieces];
         const int count = cutQuad(vertices + 4 * q, uploaded->texels, mode == SDL_BLENDMODE_BLEND, pieces);
-        for (int i = 0; i < count; ++i)
-            impl_->append(pieces[i].untextured ? nullptr : uploaded->texture, pieces[i].opaque ? SDL_BLENDMODE_NONE : mode,
-                          pieces[i].corners, 4, kQuadIndices, 6);
+        // The pieces share no pixel, so their order is free: the opaque ones first, which then
+        // join in one batch.
+        for (const bool opaque : {true, false})
+            for (int i = 0; i < count; ++i)
+                if (pieces[i].opaque == opaque)
+                    impl_->append(pieces[i].untextured ? nullptr : uploaded->texture,
+                                  opaque ? SDL_BLENDMODE_NONE : mode, pieces[i].corners, 4, kQuadIndices, 6);
     }
 }
 
