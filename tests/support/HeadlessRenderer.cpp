@@ -16,10 +16,3 @@ engine::SdlRenderer& headlessRenderer() {
     }();
     return *renderer;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver keeps thread-local storage in modules it loads itself; the leak checker's scan
-// of such storage can crash at exit, so it is left out (leaks are still found everywhere else).
-// Here, because this file is part of every test program that draws.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
-#endif
