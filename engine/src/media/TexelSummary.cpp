@@ -34,8 +34,6 @@ struct Band {
     const RowRun* run = nullptr;   // null for the plain parts
 };
 
-bool sameColour(const Color4B& a, const Color4B& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
 bool sameTexel(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 4) == 0; }
 
 // What the driver makes of a picture's colour tinted by a vertex's: each channel's product,
@@ -79,13 +77,17 @@ Vertex pointOf(const Vertex quad[4], float s, float t) {
     return {quad[0].position + along * s + up * t, quad[0].color, quad[0].texCoord + alongUv * s + upUv * t};
 }
 
+// Whether a band over `run` may be drawn unblended: opaque texels under an opaque tint, where
+// the blending asked for is the one an opaque texel replaces the target in.
+bool unblended(const RowRun& run, bool findOpaque, Color4B tint) { return run.opaque && findOpaque && tint.a == 255; }
+
 // A band of the quad as a piece; false when it draws nothing (a one-colour band left clear).
 bool makePiece(const Vertex quad[4], Span s, const Band& band, bool findOpaque, QuadPiece& piece) {
     piece.corners[0] = pointOf(quad, s.first, band.t.first);
     piece.corners[1] = pointOf(quad, s.last, band.t.first);
     piece.corners[2] = pointOf(quad, s.last, band.t.last);
     piece.corners[3] = pointOf(quad, s.first, band.t.last);
-    piece.opaque = band.run && band.run->opaque && findOpaque && quad[0].color.a == 255;
+    piece.opaque = band.run && unblended(*band.run, findOpaque, quad[0].color);
     piece.untextured = band.run && band.run->uniform;
     if (!piece.untextured) return true;
     const Color4B colour = tinted(band.run->colour, quad[0].color);
@@ -108,7 +110,7 @@ bool isCuttable(const Vertex quad[4]) {
     if (a.texCoord.y != b.texCoord.y || a.texCoord.x != d.texCoord.x || c.texCoord.x != b.texCoord.x ||
         c.texCoord.y != d.texCoord.y)
         return false;
-    if (!sameColour(a.color, b.color) || !sameColour(a.color, c.color) || !sameColour(a.color, d.color)) return false;
+    if (a.color != b.color || a.color != c.color || a.color != d.color) return false;
     const Vec2 opposite = b.position + d.position - a.position;
     const float slack = 1e-3f * (1 + std::abs(opposite.x) + std::abs(opposite.y));
     return std::abs(opposite.x - c.position.x) <= slack && std::abs(opposite.y - c.position.y) <= slack;
@@ -116,7 +118,7 @@ bool isCuttable(const Vertex quad[4]) {
 
 // Whether a band over `run` is worth its draws, and can be drawn other than plainly.
 bool serves(const RowRun& run, bool findOpaque, Color4B tint) {
-    return run.uniform || (run.opaque && findOpaque && tint.a == 255);
+    return run.uniform || unblended(run, findOpaque, tint);
 }
 
 // A row's kind: its texels all opaque, all one colour.
